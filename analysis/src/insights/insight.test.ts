@@ -1,6 +1,7 @@
 // Timestamps, tokens, JSON documents and the order in which the insight tests run.
 import { describe, expect, it } from 'vitest';
-import { base64Encode, utf8Encode } from '../transforms/codec';
+import { utf8Encode } from '../common/utf8';
+import { base64Encode } from '../transforms/codec';
 import { detectJson } from './detect-json';
 import { HOSTILE_INSIGHT_TEXTS } from './hostile-values.fixture';
 import { detectInsight } from './insight';

@@ -1,5 +1,6 @@
 // Recognises a JSON Web Token and decodes its header and payload; the signature is not checked.
-import { base64DecodeForgiving, utf8Decode } from '../transforms/codec';
+import { utf8Decode } from '../common/utf8';
+import { base64DecodeForgiving } from '../transforms/codec';
 import type { JwtInsight } from './types';
 
 const PART = /^[A-Za-z0-9_-]+$/;

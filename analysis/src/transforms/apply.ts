@@ -1,5 +1,6 @@
 // Runs one text transform; every failure comes back as a message, never as an exception.
-import { base64DecodeForgiving, base64Encode, utf8Decode, utf8Encode } from './codec';
+import { utf8Decode, utf8Encode } from '../common/utf8';
+import { base64DecodeForgiving, base64Encode } from './codec';
 import { TEXT_TRANSFORMS, type TransformId, type TransformResult } from './table';
 import {
   camelCase,

@@ -1,6 +1,7 @@
 // Which transforms the picker offers for a text.
 import { parseJsonContainer } from '../insights/json';
-import { base64DecodeForgiving, utf8Decode } from './codec';
+import { utf8Decode } from '../common/utf8';
+import { base64DecodeForgiving } from './codec';
 import { TEXT_TRANSFORMS, type TextTransform, type TransformId } from './table';
 
 const PERCENT_ESCAPE = /%[0-9a-f]{2}/i;

@@ -7,7 +7,8 @@ import {
   WRAPPED_KEY_FORMAT_ERROR,
 } from './errors';
 import { fromHex } from './hex';
-import { subtle, utf8Encode, type CryptoKeyLike } from './platform';
+import { utf8Encode } from '../common/utf8';
+import { subtle, type CryptoKeyLike } from './platform';
 
 export const DEFAULT_KDF_ITERATIONS = 600000;
 const VAULT_KEY_BYTES = 32;

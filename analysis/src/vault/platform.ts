@@ -1,4 +1,4 @@
-// Typed access to the platform's Web Crypto and UTF-8 codecs, without the DOM's type library.
+// Typed access to the platform's Web Crypto, without the DOM's type library.
 
 /** A Web Crypto key object; the library only ever creates non-extractable AES-GCM keys. */
 export interface CryptoKeyLike {
@@ -45,11 +45,6 @@ interface PlatformGlobals {
     readonly subtle?: SubtleLike;
     getRandomValues(array: Uint8Array): Uint8Array;
   };
-  readonly TextEncoder?: new () => { encode(text: string): Uint8Array };
-  readonly TextDecoder?: new (
-    label: 'utf-8',
-    options: { readonly fatal: false; readonly ignoreBOM: true },
-  ) => { decode(bytes: Uint8Array): string };
 }
 
 const platform = globalThis as unknown as PlatformGlobals;
@@ -66,15 +61,4 @@ export function randomBytes(count: number): Uint8Array {
   if (platform.crypto === undefined) throw new Error('Web Crypto is not available');
   platform.crypto.getRandomValues(bytes);
   return bytes;
-}
-
-export function utf8Encode(text: string): Uint8Array {
-  if (platform.TextEncoder === undefined) throw new Error('TextEncoder is not available');
-  return new platform.TextEncoder().encode(text);
-}
-
-/** Decodes UTF-8, replacing invalid sequences with U+FFFD and keeping a leading U+FEFF. */
-export function utf8Decode(bytes: Uint8Array): string {
-  if (platform.TextDecoder === undefined) throw new Error('TextDecoder is not available');
-  return new platform.TextDecoder('utf-8', { fatal: false, ignoreBOM: true }).decode(bytes);
 }

@@ -1,7 +1,8 @@
 // Encryption of single vault secrets as "enc:v2:<iv>:<ciphertext+tag>" texts.
 import { authenticationFailure, formatError, PAYLOAD_FORMAT_ERROR } from './errors';
 import { fromHex, toHex } from './hex';
-import { randomBytes, subtle, utf8Decode, utf8Encode, type CryptoKeyLike } from './platform';
+import { utf8Decode, utf8Encode } from '../common/utf8';
+import { randomBytes, subtle, type CryptoKeyLike } from './platform';
 
 const IV_BYTES = 12;
 const TAG_BITS = 128;

@@ -1,5 +1,5 @@
 // Reading the service's JSON answers: tolerant readers and the answer's own error text.
-import { isRecord } from '../storage/backend';
+import { isRecord } from '../storage';
 
 export type JsonObject = Record<string, unknown>;
 

@@ -2,7 +2,8 @@
 import type { StoredSession } from '../storage';
 import { authorizedRequest, type SessionChanged } from './authorized';
 import { errorText, messageOf, readObject, readObjectOrEmpty } from './body';
-import type { Clip, ClipUploadItem, Collection, SyncOutcome } from './records';
+import type { Clip, ClipUploadItem, Collection } from '../records';
+import type { SyncOutcome } from './records';
 
 const SYNC_BATCH = 20;
 

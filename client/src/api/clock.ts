@@ -5,7 +5,7 @@ export type Clock = () => number;
 let clock: Clock = () => Date.now();
 
 // Replaces the clock (milliseconds since the Unix epoch); null restores the system clock.
-export function useApiClock(replacement: Clock | null): void {
+export function setApiClock(replacement: Clock | null): void {
   clock = replacement ?? (() => Date.now());
 }
 

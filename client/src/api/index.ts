@@ -23,17 +23,12 @@ export {
   type NewSecret,
 } from './vault';
 export { fetchRealtimeConfig } from './realtime';
-export { useApiClock, type Clock } from './clock';
+export { setApiClock, type Clock } from './clock';
 export type {
   AuthOutcome,
   CiphertextOutcome,
-  Clip,
-  ClipMetadata,
-  ClipUploadItem,
-  Collection,
   RealtimeConfig,
   RefreshOutcome,
   SecretSaveOutcome,
   SyncOutcome,
-  VaultKeyInfo,
 } from './records';

@@ -9,7 +9,7 @@ import {
   startHttpFixture,
   TEST_PASSWORD,
   uniqueEmail,
-  useFreshStores,
+  installFreshStores,
   type CannedReply,
   type HttpFixture,
 } from '../test-support';
@@ -27,8 +27,8 @@ import {
   fetchVaultKeys,
   setClipPinned,
   syncClips,
-  type ClipUploadItem,
 } from '.';
+import type { ClipUploadItem } from '../records';
 
 function item(index: number): ClipUploadItem {
   const hash = index.toString(16).padStart(64, '0');
@@ -73,7 +73,7 @@ async function withFixture(replies: Record<string, CannedReply>): Promise<Stored
 }
 
 beforeEach(() => {
-  useFreshStores();
+  installFreshStores();
 });
 
 afterEach(async () => {
@@ -299,7 +299,7 @@ describe('realtime configuration', () => {
     expect(typeof config?.url).toBe('string');
     expect(typeof config?.anonKey).toBe('string');
 
-    useFreshStores();
+    installFreshStores();
     const partial = await withFixture({
       'GET /api/realtime/config': { status: 200, body: '{"url":"ws://x"}' },
     });
@@ -322,7 +322,7 @@ describe('authenticate', () => {
   it('signs in, trimming the email, and stores the session sealed', async () => {
     const email = uniqueEmail();
     await signUp(email);
-    const storage = useFreshStores();
+    const storage = installFreshStores();
     const outcome = await authenticate('signin', `  ${email} `, TEST_PASSWORD, `${serviceUrl()}/`);
     if (!('session' in outcome)) throw new Error(JSON.stringify(outcome));
     expect(outcome.session).toMatchObject({ serverUrl: serviceUrl(), user: { email } });

@@ -6,7 +6,7 @@ import {
   secondsBefore,
   signUp,
   startHttpFixture,
-  useFreshStores,
+  installFreshStores,
 } from '../test-support';
 import { loadStoredSession, saveStoredSession, SESSION_KEY, type StoredSession } from '../storage';
 import {
@@ -22,7 +22,7 @@ const COLLECTIONS = '/api/collections';
 let expired: Mock<() => void>;
 
 beforeEach(() => {
-  useFreshStores();
+  installFreshStores();
   expired = vi.fn<() => void>();
   setSessionExpiredHandler(expired);
 });
@@ -200,7 +200,7 @@ describe('401 answers', () => {
 
 describe('session record', () => {
   it('holds neither of the service tokens in clear', async () => {
-    const storage = useFreshStores();
+    const storage = installFreshStores();
     const session = await signUp();
     const text = storage.getItem(SESSION_KEY) ?? '';
     expect(text).toContain(session.user.email);

@@ -1,7 +1,6 @@
 // Token refresh: one request at a time shared by every caller, and never a sign-out for an outage.
-import { loadStoredSession, normalizeServerUrl, saveStoredSession } from '../storage';
+import { isRecord, loadStoredSession, normalizeServerUrl, saveStoredSession } from '../storage';
 import type { SessionUser, StoredSession } from '../storage';
-import { isRecord } from '../storage/backend';
 import { jsonHeaders, readObject } from './body';
 import { secondsLeft } from './clock';
 import type { RefreshOutcome } from './records';

@@ -1,11 +1,12 @@
 // Vault endpoints: the wrapped key material, a secret's ciphertext, and saving encrypted secrets.
+import { DEFAULT_KDF_ITERATIONS } from '@ferrowyn/analysis';
 import type { StoredSession } from '../storage';
 import { authorizedRequest, type SessionChanged } from './authorized';
 import { clipPath } from './clips';
 import { errorText, readObject, readObjectOrEmpty, type JsonObject } from './body';
-import type { CiphertextOutcome, Clip, SecretSaveOutcome, VaultKeyInfo } from './records';
+import type { Clip, VaultKeyInfo } from '../records';
+import type { CiphertextOutcome, SecretSaveOutcome } from './records';
 
-const DEFAULT_KDF_ITERATIONS = 600000;
 const LEGACY_SECRET = 'Legacy pre-E2EE secret — re-save in Dashboard to encrypt locally.';
 
 function textOrNull(value: unknown): string | null {

@@ -5,7 +5,7 @@ export type KeyValueStore = Pick<Storage, 'getItem' | 'setItem' | 'removeItem'>;
 let injected: KeyValueStore | null = null;
 
 // Replaces the store for every record (tests run in Node, which has no localStorage); null restores it.
-export function useKeyValueStore(store: KeyValueStore | null): void {
+export function replaceKeyValueStore(store: KeyValueStore | null): void {
   injected = store;
 }
 

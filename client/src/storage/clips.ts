@@ -1,5 +1,5 @@
 // The persisted clip list: read once at start, written whole after every change, capped for the quota.
-import type { Clip } from '../api/records';
+import type { Clip } from '../records';
 import { keyValueStore, readJson } from './backend';
 import { LOCAL_CLIPS_KEY } from './keys';
 

@@ -1,6 +1,6 @@
 // Settings, session and clip-list storage of the client.
 export { CONFIG_KEY, LOCAL_CLIPS_KEY, SESSION_KEY } from './keys';
-export { useKeyValueStore, type KeyValueStore } from './backend';
+export { isRecord, replaceKeyValueStore, type KeyValueStore } from './backend';
 export {
   DEFAULT_SERVER_URL,
   mentionsLocalhost,
@@ -28,7 +28,7 @@ export {
   resolveSessionProtection,
   sessionProtection,
   sessionProtectionNote,
-  useSessionKeySource,
+  replaceSessionKeySource,
   type SessionKey,
   type SessionKeySource,
   type SessionProtection,

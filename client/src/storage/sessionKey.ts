@@ -23,7 +23,7 @@ let pending: Promise<SessionKey> | null = null;
 let resolved: SessionProtection | null = null;
 
 // Puts another source in place (tests have neither a host nor IndexedDB); null restores the platform's.
-export function useSessionKeySource(replacement: SessionKeySource | null): void {
+export function replaceSessionKeySource(replacement: SessionKeySource | null): void {
   source = replacement ?? platformSessionKey;
   pending = null;
   resolved = null;

@@ -1,7 +1,7 @@
 // The settings, session and clip-list store over an in-memory localStorage and real Web Crypto.
 import { beforeEach, describe, expect, it } from 'vitest';
 import { freshKeySource, memoryStorage, type MemoryStorage } from '../test-support';
-import type { Clip } from '../api';
+import type { Clip } from '../records';
 import {
   CONFIG_KEY,
   DEFAULT_SERVER_URL,
@@ -20,8 +20,8 @@ import {
   saveStoredSession,
   serverUrlCandidates,
   updateClientConfig,
-  useKeyValueStore,
-  useSessionKeySource,
+  replaceKeyValueStore,
+  replaceSessionKeySource,
   type StoredSession,
 } from '.';
 
@@ -61,8 +61,8 @@ let storage: MemoryStorage;
 
 beforeEach(() => {
   storage = memoryStorage();
-  useKeyValueStore(storage);
-  useSessionKeySource(freshKeySource());
+  replaceKeyValueStore(storage);
+  replaceSessionKeySource(freshKeySource());
 });
 
 interface StoreCase {
@@ -222,7 +222,7 @@ describe('session at rest', () => {
   it('reads as signed out under another key, and a swapped token does not open', async () => {
     await saveStoredSession(session('https://sync.example.test'));
     const sealed = storage.getItem(SESSION_KEY) ?? '';
-    useSessionKeySource(freshKeySource());
+    replaceSessionKeySource(freshKeySource());
     expect(await loadStoredSession()).toBeNull();
 
     const record = JSON.parse(sealed);
@@ -233,11 +233,11 @@ describe('session at rest', () => {
 
   it('keeps nothing in storage when no key can be had, and removal clears the key', async () => {
     await saveStoredSession(session('https://sync.example.test'));
-    useSessionKeySource(() => Promise.reject(new Error('no credential store')));
+    replaceSessionKeySource(() => Promise.reject(new Error('no credential store')));
     expect(await saveStoredSession(session('https://other.test'))).toBe(false);
     expect(storage.getItem(SESSION_KEY)).toBeNull();
 
-    useSessionKeySource(freshKeySource());
+    replaceSessionKeySource(freshKeySource());
     await saveStoredSession(session('https://sync.example.test'));
     await saveStoredSession(null);
     expect(storage.getItem(SESSION_KEY)).toBeNull();
@@ -246,11 +246,11 @@ describe('session at rest', () => {
 
 describe('session protection note', () => {
   it('names the key file once it is the protection in use, and nothing for a keychain', async () => {
-    useSessionKeySource(freshKeySource('key-file'));
+    replaceSessionKeySource(freshKeySource('key-file'));
     const fileNote = sessionProtectionNote(await resolveSessionProtection());
-    useSessionKeySource(freshKeySource('keychain'));
+    replaceSessionKeySource(freshKeySource('keychain'));
     const keychainNote = sessionProtectionNote(await resolveSessionProtection());
-    useSessionKeySource(() => Promise.reject(new Error('no key')));
+    replaceSessionKeySource(() => Promise.reject(new Error('no key')));
     expect([fileNote, keychainNote, await resolveSessionProtection()]).toEqual([
       'Session key: user-only file (no credential store)',
       null,
@@ -273,7 +273,7 @@ describe('clip list writes', () => {
     const clips = imageClips(300);
     const full = JSON.stringify(clips.slice(0, 250)).length;
     storage = memoryStorage(full - 1);
-    useKeyValueStore(storage);
+    replaceKeyValueStore(storage);
     saveLocalClips(clips);
     const stored = loadLocalClips();
     expect(stored).toHaveLength(120);
@@ -286,7 +286,7 @@ describe('clip list writes', () => {
     const before = storage.getItem(LOCAL_CLIPS_KEY);
     storage = memoryStorage(before?.length ?? 0);
     storage.setItem(LOCAL_CLIPS_KEY, before ?? '');
-    useKeyValueStore(storage);
+    replaceKeyValueStore(storage);
     saveLocalClips(imageClips(5));
     expect(storage.getItem(LOCAL_CLIPS_KEY)).toBe(before);
   });

@@ -17,4 +17,4 @@ export {
   type HttpFixture,
   type RecordedRequest,
 } from './httpFixture';
-export { secondsBefore, useFreshStores } from './stores';
+export { secondsBefore, installFreshStores } from './stores';

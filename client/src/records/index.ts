@@ -1,0 +1,3 @@
+// Plain records shared by every part of the page: clips, collections, upload items, vault key information.
+export type { Clip, ClipMetadata, ClipUploadItem, Collection } from './clip';
+export type { VaultKeyInfo } from './vault';
