@@ -1,7 +1,14 @@
-// Page entry: mounts the frame into #app.
+// Page entry: builds the app from the real host and clock, starts it, and mounts it into #root.
 import { render } from 'preact';
-import { Frame } from './frame';
+import { AppRoot, createApp, startApp } from './app';
+import { hostPort } from './host';
+import { systemTimers } from './state';
 import './frame/frame.css';
 
-const root = document.getElementById('app');
-if (root) render(<Frame />, root);
+const app = createApp({ host: hostPort, timers: systemTimers() });
+const root = document.getElementById('root');
+if (root) render(<AppRoot app={app} />, root);
+const stopping = startApp(app);
+window.addEventListener('pagehide', () => {
+  void stopping.then((stop) => stop());
+});

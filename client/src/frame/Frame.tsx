@@ -1,28 +1,10 @@
 // The page frame for now: shows which host it runs in and whether capture is live or paused.
-import { useEffect, useState } from 'preact/hooks';
-import { getCapturePaused, getPlatformInfo, onCapturePausedChanged } from '../host';
-import type { PlatformInfo } from '../host';
+import { useStore } from '../state';
 import { platformLine } from './platform-line';
+import type { FrameArea } from './store';
 
-export function Frame() {
-  const [platform, setPlatform] = useState<PlatformInfo | null>(null);
-  const [paused, setPaused] = useState(false);
-
-  useEffect(() => {
-    let active = true;
-    const stop = onCapturePausedChanged((value) => setPaused(value));
-    getPlatformInfo()
-      .then((info) => active && setPlatform(info))
-      .catch(() => {});
-    getCapturePaused()
-      .then((value) => active && setPaused(value))
-      .catch(() => {});
-    return () => {
-      active = false;
-      void stop.then((unlisten) => unlisten());
-    };
-  }, []);
-
+export function Frame({ frame }: { frame: FrameArea }) {
+  const { platform, paused } = useStore(frame.state);
   return (
     <main class="fw-app">
       <header class="fw-titlebar">

@@ -19,6 +19,7 @@ export {
   onOpenDashboardRequested,
   onPickerShown,
 } from './events';
+export { hostPort, type HostPort } from './port';
 export { IMAGE_WRITE_NEEDS_HOST, SIGN_IN_NEEDS_HOST, previewPlatformInfo } from './preview';
 export type {
   ClipboardPayload,

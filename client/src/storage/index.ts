@@ -34,3 +34,4 @@ export {
   type SessionProtection,
 } from './sessionKey';
 export { loadLocalClips, saveLocalClips } from './clips';
+export { createConfigStore, type ConfigStore } from './configStore';

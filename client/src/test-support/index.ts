@@ -18,3 +18,5 @@ export {
   type RecordedRequest,
 } from './httpFixture';
 export { secondsBefore, installFreshStores } from './stores';
+export { manualTimers, type ManualTimers } from './manualTimers';
+export { fakeHost, fakePlatformInfo, type FakeHost, type HostCall } from './fakeHost';

@@ -1,0 +1,61 @@
+// The host as the page's areas receive it: one record of every command and event subscription,
+// so that tests hand in a fake and the browser preview gets the fallbacks of the wrappers.
+import {
+  getCapturePaused,
+  getPlatformInfo,
+  hideWindow,
+  openExternalUrl,
+  setCapturePaused,
+  showWindow,
+  startDesktopOAuthListener,
+  startWindowDragging,
+  writeClipboardImage,
+  writeClipboardText,
+} from './commands';
+import { isInsideHost } from './bridge';
+import {
+  onCapturePausedChanged,
+  onClipboardChanged,
+  onDesktopOAuthCallback,
+  onOpenDashboardRequested,
+  onPickerShown,
+} from './events';
+
+export interface HostPort {
+  // Whether the page runs inside the desktop host (false in the browser preview).
+  isInsideHost(): boolean;
+  getPlatformInfo: typeof getPlatformInfo;
+  getCapturePaused: typeof getCapturePaused;
+  setCapturePaused: typeof setCapturePaused;
+  writeClipboardText: typeof writeClipboardText;
+  writeClipboardImage: typeof writeClipboardImage;
+  hideWindow: typeof hideWindow;
+  showWindow: typeof showWindow;
+  openExternalUrl: typeof openExternalUrl;
+  startDesktopOAuthListener: typeof startDesktopOAuthListener;
+  startWindowDragging: typeof startWindowDragging;
+  onClipboardChanged: typeof onClipboardChanged;
+  onPickerShown: typeof onPickerShown;
+  onCapturePausedChanged: typeof onCapturePausedChanged;
+  onOpenDashboardRequested: typeof onOpenDashboardRequested;
+  onDesktopOAuthCallback: typeof onDesktopOAuthCallback;
+}
+
+export const hostPort: HostPort = {
+  isInsideHost,
+  getPlatformInfo,
+  getCapturePaused,
+  setCapturePaused,
+  writeClipboardText,
+  writeClipboardImage,
+  hideWindow,
+  showWindow,
+  openExternalUrl,
+  startDesktopOAuthListener,
+  startWindowDragging,
+  onClipboardChanged,
+  onPickerShown,
+  onCapturePausedChanged,
+  onOpenDashboardRequested,
+  onDesktopOAuthCallback,
+};

@@ -1,0 +1,119 @@
+// A HostPort that records every command, answers from a table, and lets a test send host events.
+import type {
+  ClipboardPayload,
+  HostPort,
+  OAuthCallbackPayload,
+  PlatformInfo,
+  Unlisten,
+} from '../host';
+
+export interface HostCall {
+  command: string;
+  args: unknown[];
+}
+
+type EventName =
+  | 'clipboard-changed'
+  | 'picker-shown'
+  | 'capture-paused-changed'
+  | 'open-dashboard-requested'
+  | 'desktop-oauth-callback';
+
+export interface FakeHost extends HostPort {
+  readonly calls: HostCall[];
+  // Commands named here reject with the given error text instead of answering.
+  readonly failures: Map<string, string>;
+  // Host state the commands read and change.
+  paused: boolean;
+  clipboardText: string | null;
+  clipboardImage: string | null;
+  oauthPort: number;
+  platform: PlatformInfo;
+  emit(event: 'clipboard-changed', payload: ClipboardPayload): void;
+  emit(event: 'capture-paused-changed', payload: boolean): void;
+  emit(event: 'desktop-oauth-callback', payload: OAuthCallbackPayload): void;
+  emit(event: 'picker-shown' | 'open-dashboard-requested'): void;
+  // Names of the events with a live subscription, in subscription order.
+  subscribed(): EventName[];
+  commandNames(): string[];
+}
+
+export function fakePlatformInfo(): PlatformInfo {
+  return {
+    os: 'linux',
+    arch: 'x86_64',
+    sessionType: 'x11',
+    sourceTag: 'desktop:linux',
+    hotkeyLabel: 'Ctrl+Shift+V',
+    isGnomeWayland: false,
+  };
+}
+
+export function fakeHost(): FakeHost {
+  const handlers: { event: EventName; handler: (payload: unknown) => void }[] = [];
+  const calls: HostCall[] = [];
+  const failures = new Map<string, string>();
+
+  function subscribe<T>(event: EventName, handler: (payload: T) => void): Promise<Unlisten> {
+    const entry = { event, handler: handler as (payload: unknown) => void };
+    handlers.push(entry);
+    return Promise.resolve(() => {
+      const at = handlers.indexOf(entry);
+      if (at >= 0) handlers.splice(at, 1);
+    });
+  }
+
+  // Records the call, then rejects with the configured failure or runs the command.
+  async function command<T>(name: string, args: unknown[], run: () => T): Promise<T> {
+    calls.push({ command: name, args });
+    const failure = failures.get(name);
+    if (failure !== undefined) throw failure;
+    return run();
+  }
+
+  const host: FakeHost = {
+    calls,
+    failures,
+    paused: false,
+    clipboardText: null,
+    clipboardImage: null,
+    oauthPort: 41234,
+    platform: fakePlatformInfo(),
+    isInsideHost: () => true,
+    getPlatformInfo: () => command('get_platform_info', [], () => host.platform),
+    getCapturePaused: () => command('get_capture_paused', [], () => host.paused),
+    setCapturePaused: (paused) =>
+      command('set_capture_paused', [paused], () => {
+        host.paused = paused;
+      }),
+    writeClipboardText: (text) =>
+      command('write_clipboard_text', [text], () => {
+        host.clipboardText = text;
+        host.clipboardImage = null;
+      }),
+    writeClipboardImage: (dataUrl) =>
+      command('write_clipboard_image', [dataUrl], () => {
+        host.clipboardImage = dataUrl;
+        host.clipboardText = null;
+      }),
+    hideWindow: () => command('hide_window', [], () => undefined),
+    showWindow: () => command('show_window', [], () => undefined),
+    openExternalUrl: (url) => command('open_url', [url], () => undefined),
+    startDesktopOAuthListener: (expectedState, allowedOrigin) =>
+      command('start_desktop_oauth_listener', [expectedState, allowedOrigin], () => host.oauthPort),
+    startWindowDragging: () => command('start_window_dragging', [], () => undefined),
+    onClipboardChanged: (handler) => subscribe('clipboard-changed', handler),
+    onPickerShown: (handler) => subscribe('picker-shown', () => handler()),
+    onCapturePausedChanged: (handler) => subscribe('capture-paused-changed', handler),
+    onOpenDashboardRequested: (handler) => subscribe('open-dashboard-requested', () => handler()),
+    onDesktopOAuthCallback: (handler) => subscribe('desktop-oauth-callback', handler),
+    emit(event: EventName, payload?: unknown) {
+      for (const entry of handlers.filter((candidate) => candidate.event === event)) {
+        entry.handler(payload);
+      }
+    },
+    subscribed: () => handlers.map((entry) => entry.event),
+    commandNames: () => calls.map((call) => call.command),
+  };
+  return host;
+}
