@@ -1,25 +1,14 @@
 // Capture latency: from starting an xclip copy to the page receiving "clipboard-changed", over 50
 // copies spread across the 450 ms poll. Prints median and p95; it checks only that every copy
 // arrived, never how fast.
-import { afterAll, beforeAll, expect, test } from 'vitest';
-import {
-  delay,
-  startApp,
-  startDisplay,
-  waitFor,
-  xclipCopy,
-  type DesktopApp,
-  type XDisplay,
-} from '../../e2e/harness';
+import { beforeAll, expect, test } from 'vitest';
+import { delay, desktopSession, waitFor, xclipCopy } from '../../e2e/harness';
 
 const copies = 50;
-let display: XDisplay;
-let app: DesktopApp;
+const ctx = desktopSession({ display: { tray: false } });
 
 beforeAll(async () => {
-  display = await startDisplay({ tray: false });
-  app = await startApp(display);
-  await app.page!.evaluate(async () => {
+  await ctx.page.evaluate(async () => {
     const arrivals: { content: string; at: number }[] = [];
     (window as unknown as { __fwArrivals: typeof arrivals }).__fwArrivals = arrivals;
     await window.__FERROWYN__!.listen('clipboard-changed', (event) => {
@@ -27,11 +16,6 @@ beforeAll(async () => {
       arrivals.push({ content: payload.content, at: Date.now() });
     });
   });
-});
-
-afterAll(async () => {
-  await app?.stop();
-  await display?.stop();
 });
 
 function percentile(sorted: number[], p: number): number {
@@ -44,9 +28,9 @@ test('capture latency over 50 copies', async () => {
   for (let i = 0; i < copies; i++) {
     const content = `latency copy ${i}`;
     const started = Date.now();
-    await xclipCopy(display, content);
+    await xclipCopy(ctx.display, content);
     const arrived = await waitFor(`copy ${i} in the page`, () =>
-      app.page!.evaluate(
+      ctx.page.evaluate(
         (wanted) =>
           (
             window as unknown as { __fwArrivals: { content: string; at: number }[] }

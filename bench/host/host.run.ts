@@ -5,24 +5,24 @@
 import { spawn } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, test } from 'vitest';
+import { test } from 'vitest';
 import {
   activeWindow,
   delay,
+  desktopSession,
   findMainWindow,
   invoke,
   isMapped,
   run,
   startApp,
-  startDisplay,
   waitFor,
-  type XDisplay,
 } from '../../e2e/harness';
 
 const runs = Math.max(5, Number(process.env.FW_BENCH_RUNS ?? 5));
 const idleMs = Number(process.env.FW_BENCH_IDLE_MS ?? 10_000);
 const presses = 10;
-let display: XDisplay;
+// Every run starts and stops its own app on the one display.
+const ctx = desktopSession({ startApp: false });
 
 interface RunFigures {
   startToLoad: number;
@@ -71,7 +71,7 @@ async function hotkeyLatencies(
   // xev reports the window's MapNotify and FocusIn as they happen.
   const events: { kind: string; at: number }[] = [];
   const watcher = spawn('xev', ['-id', main, '-event', 'structure', '-event', 'focus'], {
-    env: display.env,
+    env: ctx.display.env,
     stdio: ['ignore', 'pipe', 'ignore'],
   });
   watcher.stdout.on('data', (chunk: Buffer) => {
@@ -87,23 +87,23 @@ async function hotkeyLatencies(
   try {
     for (let i = 0; i < presses; i++) {
       await invoke(page, 'hide_window');
-      await waitFor('the window hidden', async () => !(await isMapped(display, main)));
+      await waitFor('the window hidden', async () => !(await isMapped(ctx.display, main)));
       await delay(100);
       events.length = 0;
       // What handing a key to the X server through xdotool costs, on a lone Shift (a key that
       // exists, so xdotool does not remap the keyboard).
       const baseStart = Date.now();
-      await run('xdotool', ['key', 'shift'], display.env);
+      await run('xdotool', ['key', 'shift'], ctx.display.env);
       overheads.push(Date.now() - baseStart);
       const pressedAt = Date.now();
-      await run('xdotool', ['key', 'ctrl+shift+v'], display.env);
+      await run('xdotool', ['key', 'ctrl+shift+v'], ctx.display.env);
       const shownAt = await waitFor('the window mapped and focused', () => {
         const mapped = events.find((e) => e.kind === 'MapNotify');
         const focused = events.find((e) => e.kind === 'FocusIn');
         return mapped && focused ? Math.max(mapped.at, focused.at) : false;
       });
       latencies.push(shownAt - pressedAt);
-      if ((await activeWindow(display)) !== main) {
+      if ((await activeWindow(ctx.display)) !== main) {
         console.log(`  press ${i + 1}: the window was shown but not focused`);
       }
     }
@@ -116,7 +116,7 @@ async function hotkeyLatencies(
 async function oneRun(): Promise<RunFigures> {
   // startApp spawns the process at once; what comes before it is a free port and a temp folder.
   const startedAt = Date.now();
-  const app = await startApp(display);
+  const app = await startApp(ctx.display);
   try {
     const page = app.page!;
     const loadedAt = await page.evaluate(() => {
@@ -125,7 +125,7 @@ async function oneRun(): Promise<RunFigures> {
     });
     await delay(idleMs);
     const pssMiB = totalPssMiB(app.pid);
-    const { latencies, overheads } = await hotkeyLatencies(page, await findMainWindow(display));
+    const { latencies, overheads } = await hotkeyLatencies(page, await findMainWindow(ctx.display));
     return {
       startToLoad: loadedAt - startedAt,
       pssMiB,
@@ -136,14 +136,6 @@ async function oneRun(): Promise<RunFigures> {
     await app.stop();
   }
 }
-
-beforeAll(async () => {
-  display = await startDisplay();
-});
-
-afterAll(async () => {
-  await display?.stop();
-});
 
 test(`host figures over ${runs} starts`, async () => {
   const results: RunFigures[] = [];

@@ -1,31 +1,34 @@
 // End-to-end harness: a private X display, the real app on it, and its page over CDP.
 //
-// Typical test file (files run one after another; see vitest.config.ts):
+// Every test file starts with one desktopSession() at its top level (files run one after another;
+// see vitest.config.ts):
 //
-//   let display: XDisplay;
-//   let app: DesktopApp;
-//   beforeAll(async () => {
-//     display = await startDisplay();        // Xvfb (-displayfd) + openbox + trayer
-//     app = await startApp(display);         // temp XDG_DATA_HOME, CDP on a free 127.0.0.1 port
-//   });
-//   afterAll(async () => {
-//     await app?.stop();                     // SIGTERM, waits for the exit, removes the data folder
-//     await display?.stop();
+//   const ctx = desktopSession();            // beforeAll: Xvfb (-displayfd) + openbox + trayer, then
+//                                            // the app (temp XDG_DATA_HOME, CDP on a free port);
+//                                            // afterAll: stops both, removes the data folder
+//   beforeAll(async () => {                  // hooks registered after it see both running
+//     await recordEvents(ctx.page, ['picker-shown']);
 //   });
 //   test('...', async () => {
-//     await recordEvents(app.page!, ['picker-shown']);
-//     expect(await invoke(app.page!, 'show_window')).toEqual({ ok: true, value: null });
-//     await waitFor('picker-shown', async () => (await recordedEvents(app.page!)).length > 0);
-//     const main = await findMainWindow(display);   // xdotool/xprop/xwininfo helpers in x11.ts
+//     expect(await invoke(ctx.page, 'show_window')).toEqual({ ok: true, value: null });
+//     await waitFor('picker-shown', async () => (await recordedEvents(ctx.page)).length > 0);
+//     const main = await findMainWindow(ctx.display);   // xdotool/xprop/xwininfo helpers in x11.ts
+//     await ctx.restart();                   // a new app on the same data folder
 //   });
 //
-// startApp options: dataHome (reuse a folder across restarts), env (extra variables),
-// connect: false (do not wait for the page, e.g. for start-up failures). Page clicks need
-// `click({ force: true })` because the web view's Chromium lacks checkVisibility.
+// desktopSession options: those of startApp (env: extra variables, dataHome: a folder of your own,
+// connect: false: do not wait for the page, e.g. for start-up failures), display (e.g.
+// { tray: false }), and startApp: false (the display alone; each test starts its app with
+// ctx.restart(options), whose options count for that one start). ctx.display, ctx.app and ctx.page
+// throw until the hooks ran. For a second instance beside the file's own, startApp(ctx.display)
+// and stop it in the test. Page clicks need `click({ force: true })` because the web view's
+// Chromium lacks checkVisibility.
 export { startDisplay } from './display';
 export type { DisplayOptions, XDisplay } from './display';
 export { desktopBinary, freePort, makeDataHome, startApp } from './app';
 export type { AppOptions, DesktopApp, ExitInfo } from './app';
+export { desktopSession } from './session';
+export type { DesktopSession, SessionOptions } from './session';
 export { clearEvents, invoke, recordEvents, recordedEvents } from './page';
 export type { InvokeOutcome, RecordedEvent } from './page';
 export { delay, run, tryRun, waitFor } from './processes';

@@ -1,34 +1,20 @@
 // The command and event bridge inside the real app: every command over CDP, argument errors,
 // and events reaching the page.
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { describe, expect, test } from 'vitest';
 import {
   clearEvents,
+  desktopSession,
   invoke,
   recordEvents,
   recordedEvents,
-  startApp,
-  startDisplay,
   waitFor,
-  type DesktopApp,
-  type XDisplay,
 } from '../harness';
 
-let display: XDisplay;
-let app: DesktopApp;
-
-beforeAll(async () => {
-  display = await startDisplay();
-  app = await startApp(display, { env: { XDG_SESSION_TYPE: 'x11' } });
-});
-
-afterAll(async () => {
-  await app?.stop();
-  await display?.stop();
-});
+const ctx = desktopSession({ env: { XDG_SESSION_TYPE: 'x11' } });
 
 describe('commands', () => {
   test('answer their results as JSON', async () => {
-    const page = app.page!;
+    const page = ctx.page;
     expect(await invoke(page, 'get_platform_info')).toEqual({
       ok: true,
       value: {
@@ -77,7 +63,7 @@ describe('commands', () => {
     ],
     ['no_such_command', {}, 'unknown command no_such_command'],
   ])('%s with %j is rejected before it runs', async (command, args, error) => {
-    const page = app.page!;
+    const page = ctx.page;
     await recordEvents(page, ['capture-paused-changed']);
     expect(await invoke(page, command, args)).toEqual({ ok: false, error });
     expect(await invoke(page, 'get_capture_paused')).toEqual({ ok: true, value: false });
@@ -85,7 +71,7 @@ describe('commands', () => {
   });
 
   test('extra argument members are ignored', async () => {
-    const page = app.page!;
+    const page = ctx.page;
     expect(await invoke(page, 'set_capture_paused', { paused: false, colour: 'red' })).toEqual({
       ok: true,
       value: null,
@@ -99,7 +85,7 @@ describe('commands', () => {
 
 describe('events', () => {
   test('capture-paused-changed and picker-shown reach every listener with their payloads', async () => {
-    const page = app.page!;
+    const page = ctx.page;
     await recordEvents(page, ['capture-paused-changed', 'picker-shown']);
     await invoke(page, 'set_capture_paused', { paused: true });
     await invoke(page, 'set_capture_paused', { paused: true });
@@ -118,7 +104,7 @@ describe('events', () => {
   });
 
   test('an unsubscribed handler gets nothing more', async () => {
-    const page = app.page!;
+    const page = ctx.page;
     await clearEvents(page);
     const counts = await page.evaluate(async () => {
       const bridge = window.__FERROWYN__!;
@@ -138,7 +124,7 @@ describe('events', () => {
 
 describe('the page', () => {
   test('shows the platform line and follows the pause state', async () => {
-    const page = app.page!;
+    const page = ctx.page;
     await page.waitForFunction(
       () => document.querySelector('.fw-platform-line')?.textContent?.includes('Session: x11'),
       undefined,
@@ -166,7 +152,7 @@ describe('the page', () => {
   });
 
   test('carries the security policy as its first head element', async () => {
-    const policy = await app.page!.evaluate(
+    const policy = await ctx.page.evaluate(
       () => document.head.firstElementChild?.getAttribute('content') ?? '',
     );
     expect(
@@ -174,7 +160,7 @@ describe('the page', () => {
     ).toBe(true);
     expect(policy.endsWith("frame-src 'none'; object-src 'none'")).toBe(true);
     // The policy is live: an inline script does not run.
-    const ran = await app.page!.evaluate(() => {
+    const ran = await ctx.page.evaluate(() => {
       const script = document.createElement('script');
       script.textContent = 'window.__fwInline = true';
       document.body.appendChild(script);

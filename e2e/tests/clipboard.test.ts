@@ -1,46 +1,35 @@
 // The clipboard watcher and writer in the real app on a real X display: copies made by other
 // programs reach the page, the host's own writes do not come back, concealed content is skipped.
-import { afterAll, beforeAll, beforeEach, describe, expect, test } from 'vitest';
+import { beforeAll, beforeEach, describe, expect, test } from 'vitest';
 import {
   clearEvents,
   dataUrlBytes,
   delay,
+  desktopSession,
   invoke,
   makeImage,
   recordEvents,
   recordedEvents,
   sha256Hex,
-  startApp,
-  startDisplay,
   waitFor,
   xclipCopy,
-  type DesktopApp,
   type RecordedEvent,
-  type XDisplay,
 } from '../harness';
 import type { ClipboardPayload } from '../../client/src/host/types';
 
-let display: XDisplay;
-let app: DesktopApp;
+const ctx = desktopSession({ display: { tray: false } });
 let sentinels = 0;
 
 beforeAll(async () => {
-  display = await startDisplay({ tray: false });
-  app = await startApp(display);
-  await recordEvents(app.page!, ['clipboard-changed']);
-});
-
-afterAll(async () => {
-  await app?.stop();
-  await display?.stop();
+  await recordEvents(ctx.page, ['clipboard-changed']);
 });
 
 beforeEach(async () => {
-  await clearEvents(app.page!);
+  await clearEvents(ctx.page);
 });
 
 async function payloads(): Promise<ClipboardPayload[]> {
-  return (await recordedEvents(app.page!)).map((e: RecordedEvent) => e.payload as ClipboardPayload);
+  return (await recordedEvents(ctx.page)).map((e: RecordedEvent) => e.payload as ClipboardPayload);
 }
 
 async function nextPayload(count = 1): Promise<ClipboardPayload[]> {
@@ -55,7 +44,7 @@ async function nextPayload(count = 1): Promise<ClipboardPayload[]> {
 async function eventsBeforeSentinel(): Promise<ClipboardPayload[]> {
   await delay(1500);
   const sentinel = `sentinel ${++sentinels}`;
-  await xclipCopy(display, sentinel);
+  await xclipCopy(ctx.display, sentinel);
   const all = await waitFor('the sentinel copy', async () => {
     const got = await payloads();
     return got.some((p) => p.content === sentinel) ? got : null;
@@ -68,7 +57,7 @@ async function eventsBeforeSentinel(): Promise<ClipboardPayload[]> {
 
 describe('copies by other programs', () => {
   test('a text copy becomes one event with the full payload', async () => {
-    await xclipCopy(display, '  hello from xclip\n');
+    await xclipCopy(ctx.display, '  hello from xclip\n');
     const [payload] = await nextPayload();
     expect(Object.keys(payload!)).toEqual([
       'kind',
@@ -94,7 +83,7 @@ describe('copies by other programs', () => {
   });
 
   test('an image/png copy becomes an image event carrying the watcher own PNG', async () => {
-    await xclipCopy(display, await makeImage('gradient:red-blue', 64, 48, 'png'), 'image/png');
+    await xclipCopy(ctx.display, await makeImage('gradient:red-blue', 64, 48, 'png'), 'image/png');
     const [payload] = await nextPayload();
     expect(payload).toMatchObject({
       kind: 'image',
@@ -112,28 +101,28 @@ describe('copies by other programs', () => {
 describe('writes by the host', () => {
   test('a captured image written back gives no event', async () => {
     await xclipCopy(
-      display,
+      ctx.display,
       await makeImage('gradient:#00ff0080-#ff000010', 50, 20, 'png'),
       'image/png',
     );
     const [captured] = await nextPayload();
-    await xclipCopy(display, 'something else');
+    await xclipCopy(ctx.display, 'something else');
     await nextPayload(2);
-    await clearEvents(app.page!);
+    await clearEvents(ctx.page);
     expect(
-      await invoke(app.page!, 'write_clipboard_image', { dataUrl: captured!.imageBase64 }),
+      await invoke(ctx.page, 'write_clipboard_image', { dataUrl: captured!.imageBase64 }),
     ).toEqual({
       ok: true,
       value: null,
     });
-    expect(await invoke(app.page!, 'capture_clipboard_now')).toEqual({ ok: true, value: false });
+    expect(await invoke(ctx.page, 'capture_clipboard_now')).toEqual({ ok: true, value: false });
     expect(await eventsBeforeSentinel()).toEqual([]);
   });
 
   test('a JPEG written back comes back once, as the PNG of its pixels', async () => {
     const jpeg = await makeImage('gradient:yellow-navy', 40, 30, 'jpeg');
     expect(
-      await invoke(app.page!, 'write_clipboard_image', {
+      await invoke(ctx.page, 'write_clipboard_image', {
         dataUrl: `data:image/jpeg;base64,${jpeg.toString('base64')}`,
       }),
     ).toEqual({ ok: true, value: null });
@@ -144,29 +133,29 @@ describe('writes by the host', () => {
   });
 
   test('a written text is not captured, and the write errors keep their prefixes', async () => {
-    expect(await invoke(app.page!, 'write_clipboard_text', { text: 'picked\r\nclip' })).toEqual({
+    expect(await invoke(ctx.page, 'write_clipboard_text', { text: 'picked\r\nclip' })).toEqual({
       ok: true,
       value: null,
     });
     expect(await eventsBeforeSentinel()).toEqual([]);
-    const bad = await invoke(app.page!, 'write_clipboard_image', { dataUrl: 'data:,QUI' });
+    const bad = await invoke(ctx.page, 'write_clipboard_image', { dataUrl: 'data:,QUI' });
     expect(bad.ok).toBe(false);
     expect(String((bad as { error: unknown }).error)).toMatch(/^Invalid image base64: /);
   });
 
   test('concealed content is never reported, even when the slot no longer matches it', async () => {
     expect(
-      await invoke(app.page!, 'write_clipboard_text', {
+      await invoke(ctx.page, 'write_clipboard_text', {
         text: 'revealed-secret-9f3',
         concealed: true,
       }),
     ).toEqual({ ok: true, value: null });
     // Bytes that are not an image: the slot takes their fingerprint, the clipboard keeps the secret.
-    const notImage = await invoke(app.page!, 'write_clipboard_image', {
+    const notImage = await invoke(ctx.page, 'write_clipboard_image', {
       dataUrl: 'data:,aGVsbG8=',
     });
     expect(String((notImage as { error: unknown }).error)).toMatch(/^Invalid image data: /);
-    expect(await invoke(app.page!, 'capture_clipboard_now')).toEqual({ ok: true, value: false });
+    expect(await invoke(ctx.page, 'capture_clipboard_now')).toEqual({ ok: true, value: false });
     expect(await eventsBeforeSentinel()).toEqual([]);
   });
 });

@@ -1,10 +1,11 @@
 // Ctrl+Shift+V through the X server: toggling, focusing over other windows, key repeat, and a
 // hotkey already held by another program.
-import { afterAll, beforeAll, beforeEach, expect, test } from 'vitest';
+import { beforeAll, beforeEach, expect, test } from 'vitest';
 import {
   activeWindow,
   clearEvents,
   delay,
+  desktopSession,
   findMainWindow,
   invoke,
   isMapped,
@@ -12,64 +13,53 @@ import {
   recordEvents,
   recordedEvents,
   startApp,
-  startDisplay,
   startOtherWindow,
   waitFor,
   xdotool,
-  type DesktopApp,
-  type XDisplay,
 } from '../harness';
 
-let display: XDisplay;
-let app: DesktopApp;
+const ctx = desktopSession();
 let main: string;
 
 async function shownAndFocused(): Promise<boolean> {
-  return (await isMapped(display, main)) && (await activeWindow(display)) === main;
+  return (await isMapped(ctx.display, main)) && (await activeWindow(ctx.display)) === main;
 }
 
 async function pickerShownCount(): Promise<number> {
-  return (await recordedEvents(app.page!)).filter((e) => e.event === 'picker-shown').length;
+  return (await recordedEvents(ctx.page)).filter((e) => e.event === 'picker-shown').length;
 }
 
 beforeAll(async () => {
-  display = await startDisplay();
-  app = await startApp(display);
-  main = await findMainWindow(display);
-  await recordEvents(app.page!, ['picker-shown']);
-});
-
-afterAll(async () => {
-  await app?.stop();
-  await display?.stop();
+  main = await findMainWindow(ctx.display);
+  await recordEvents(ctx.page, ['picker-shown']);
 });
 
 beforeEach(async () => {
-  await invoke(app.page!, 'show_window');
+  await invoke(ctx.page, 'show_window');
   await waitFor('the window shown and focused', shownAndFocused);
-  await clearEvents(app.page!);
+  await clearEvents(ctx.page);
 });
 
 test('a press on the focused window hides it without an event; the next shows and focuses it', async () => {
-  await pressKeys(display, 'ctrl+shift+v');
-  await waitFor('the window hidden', async () => !(await isMapped(display, main)));
+  await pressKeys(ctx.display, 'ctrl+shift+v');
+  await waitFor('the window hidden', async () => !(await isMapped(ctx.display, main)));
   // Commands still answer while hidden; the round trip also flushes pending events.
-  expect(await invoke(app.page!, 'get_capture_paused')).toEqual({ ok: true, value: false });
+  expect(await invoke(ctx.page, 'get_capture_paused')).toEqual({ ok: true, value: false });
   expect(await pickerShownCount()).toBe(0);
 
-  await pressKeys(display, 'ctrl+shift+v');
+  await pressKeys(ctx.display, 'ctrl+shift+v');
   await waitFor('the window shown and focused', shownAndFocused);
   await waitFor('picker-shown', async () => (await pickerShownCount()) === 1);
 });
 
 test('with another window focused a press brings the picker to the front instead of hiding it', async () => {
-  const other = await startOtherWindow(display);
+  const other = await startOtherWindow(ctx.display);
   try {
     await waitFor(
       'the other window focused',
-      async () => (await activeWindow(display)) === other.id,
+      async () => (await activeWindow(ctx.display)) === other.id,
     );
-    await pressKeys(display, 'ctrl+shift+v');
+    await pressKeys(ctx.display, 'ctrl+shift+v');
     await waitFor('the picker focused', shownAndFocused);
     await waitFor('picker-shown', async () => (await pickerShownCount()) === 1);
   } finally {
@@ -78,29 +68,29 @@ test('with another window focused a press brings the picker to the front instead
 });
 
 test('a minimised window counts as not focused: a press restores and focuses it', async () => {
-  await xdotool(display, 'windowminimize', '--sync', main);
-  await pressKeys(display, 'ctrl+shift+v');
+  await xdotool(ctx.display, 'windowminimize', '--sync', main);
+  await pressKeys(ctx.display, 'ctrl+shift+v');
   await waitFor('the picker restored and focused', shownAndFocused);
   await waitFor('picker-shown', async () => (await pickerShownCount()) === 1);
 });
 
 test('holding the keys toggles once; releasing does nothing', async () => {
-  await invoke(app.page!, 'hide_window');
-  await waitFor('the window hidden', async () => !(await isMapped(display, main)));
-  await xdotool(display, 'keydown', 'ctrl+shift+v');
+  await invoke(ctx.page, 'hide_window');
+  await waitFor('the window hidden', async () => !(await isMapped(ctx.display, main)));
+  await xdotool(ctx.display, 'keydown', 'ctrl+shift+v');
   // Long enough for the X server's key repeat (660 ms delay, then 25 per second) to fire.
   await delay(1_500);
-  await xdotool(display, 'keyup', 'v');
-  await xdotool(display, 'keyup', 'ctrl+shift');
+  await xdotool(ctx.display, 'keyup', 'v');
+  await xdotool(ctx.display, 'keyup', 'ctrl+shift');
   await delay(300);
-  expect(await invoke(app.page!, 'get_capture_paused')).toEqual({ ok: true, value: false });
+  expect(await invoke(ctx.page, 'get_capture_paused')).toEqual({ ok: true, value: false });
   expect(await shownAndFocused()).toBe(true);
   expect(await pickerShownCount()).toBe(1);
 });
 
 test('when another program holds the hotkey the app starts normally and quietly', async () => {
   // This file's app holds Ctrl+Shift+V, so a second instance cannot grab it.
-  const second = await startApp(display);
+  const second = await startApp(ctx.display);
   try {
     expect(await invoke(second.page!, 'get_platform_info')).toMatchObject({ ok: true });
     expect(second.output()).not.toMatch(/hotkey|Ctrl\+Shift\+V|BadAccess/i);
@@ -109,8 +99,8 @@ test('when another program holds the hotkey the app starts normally and quietly'
     expect((await second.stop()).code).toBe(0);
   }
   // The first instance still has its hotkey.
-  await invoke(app.page!, 'show_window');
+  await invoke(ctx.page, 'show_window');
   await waitFor('the window shown and focused', shownAndFocused);
-  await pressKeys(display, 'ctrl+shift+v');
-  await waitFor('the window hidden', async () => !(await isMapped(display, main)));
+  await pressKeys(ctx.display, 'ctrl+shift+v');
+  await waitFor('the window hidden', async () => !(await isMapped(ctx.display, main)));
 });

@@ -4,41 +4,23 @@ import { chmodSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { afterAll, beforeAll, beforeEach, expect, test } from 'vitest';
-import {
-  delay,
-  invoke,
-  startApp,
-  startDisplay,
-  waitFor,
-  type DesktopApp,
-  type XDisplay,
-} from '../harness';
-
-let display: XDisplay;
-let app: DesktopApp;
-let bin: string;
-let opened: string;
+import { delay, desktopSession, invoke, waitFor } from '../harness';
 
 // A stand-in for xdg-open that writes down every URL it is asked to open.
-function installFakeOpener(): void {
-  bin = mkdtempSync(path.join(tmpdir(), 'fw-e2e-opener-'));
-  opened = path.join(bin, 'opened.txt');
-  const script = path.join(bin, 'xdg-open');
-  writeFileSync(script, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\n`);
-  chmodSync(script, 0o755);
-}
+const bin = mkdtempSync(path.join(tmpdir(), 'fw-e2e-opener-'));
+const opener = path.join(bin, 'xdg-open');
+const opened = path.join(bin, 'opened.txt');
+writeFileSync(opener, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\n`);
+chmodSync(opener, 0o755);
+
+const ctx = desktopSession({ env: { PATH: `${bin}:${process.env.PATH ?? ''}`, BROWSER: opener } });
 
 function openedUrls(): string[] {
   return existsSync(opened) ? readFileSync(opened, 'utf8').split('\n').filter(Boolean) : [];
 }
 
 beforeAll(async () => {
-  installFakeOpener();
-  display = await startDisplay();
-  app = await startApp(display, {
-    env: { PATH: `${bin}:${process.env.PATH ?? ''}`, BROWSER: path.join(bin, 'xdg-open') },
-  });
-  await app.page!.evaluate(() => {
+  await ctx.page.evaluate(() => {
     const links: [string, string, string][] = [
       ['blank-https', 'https://example.com/a', '_blank'],
       ['blank-mailto', 'mailto:someone@example.com', '_blank'],
@@ -58,16 +40,12 @@ beforeAll(async () => {
   });
 });
 
-afterAll(async () => {
-  await app?.stop();
-  await display?.stop();
-  rmSync(bin, { recursive: true, force: true });
-});
+afterAll(() => rmSync(bin, { recursive: true, force: true }));
 
 beforeEach(() => rmSync(opened, { force: true }));
 
 test('target=_blank links open in the system browser', async () => {
-  const page = app.page!;
+  const page = ctx.page;
   await page.click('#blank-https', { force: true, noWaitAfter: true });
   await page.click('#blank-mailto', { force: true, noWaitAfter: true });
   await waitFor('two opened links', () => openedUrls().length >= 2);
@@ -76,7 +54,7 @@ test('target=_blank links open in the system browser', async () => {
 });
 
 test('Ctrl or Shift clicks on plain links open in the system browser', async () => {
-  const page = app.page!;
+  const page = ctx.page;
   await page.click('#plain-http', { force: true, noWaitAfter: true, modifiers: ['Control'] });
   await page.click('#plain-tel', { force: true, noWaitAfter: true, modifiers: ['Shift'] });
   await waitFor('two opened links', () => openedUrls().length >= 2);
@@ -84,7 +62,7 @@ test('Ctrl or Shift clicks on plain links open in the system browser', async () 
 });
 
 test('other schemes never leave the app, and the page stays on its own origin', async () => {
-  const page = app.page!;
+  const page = ctx.page;
   await page.click('#blank-file', { force: true, noWaitAfter: true });
   await page.evaluate(() => window.open('file:///etc/hostname'));
   await page.evaluate(() => {
@@ -99,7 +77,7 @@ test('other schemes never leave the app, and the page stays on its own origin', 
 });
 
 test('a plain click on a web link opens it outside instead of navigating the app away', async () => {
-  const page = app.page!;
+  const page = ctx.page;
   await page.click('#plain-http', { force: true, noWaitAfter: true });
   await waitFor('the opened link', () => openedUrls().length >= 1);
   expect(openedUrls()).toEqual(['http://example.com/plain']);
@@ -107,7 +85,7 @@ test('a plain click on a web link opens it outside instead of navigating the app
 });
 
 test('window.open of a web address goes to the system browser', async () => {
-  await app.page!.evaluate(() => window.open('https://example.com/opened'));
+  await ctx.page.evaluate(() => window.open('https://example.com/opened'));
   await waitFor('the opened link', () => openedUrls().length >= 1);
   expect(openedUrls()).toEqual(['https://example.com/opened']);
 });

@@ -1,38 +1,27 @@
 // The browser sign-in hand-off in the real app: the listener the page starts answers the
 // preflight and the post, the session reaches the page and the hidden window comes back.
-import { afterAll, beforeAll, expect, test } from 'vitest';
+import { beforeAll, expect, test } from 'vitest';
 import {
+  desktopSession,
   findMainWindow,
   invoke,
   isMapped,
   recordEvents,
   recordedEvents,
-  startApp,
-  startDisplay,
   waitFor,
-  type DesktopApp,
-  type XDisplay,
 } from '../harness';
 
-let display: XDisplay;
-let app: DesktopApp;
+const ctx = desktopSession({ display: { tray: false } });
 
 beforeAll(async () => {
-  display = await startDisplay({ tray: false });
-  app = await startApp(display);
-  await recordEvents(app.page!, ['desktop-oauth-callback']);
-});
-
-afterAll(async () => {
-  await app?.stop();
-  await display?.stop();
+  await recordEvents(ctx.page, ['desktop-oauth-callback']);
 });
 
 const state = 'a3f09c1d2e4b5a6978c0d1e2f3a4b5c6d7e8f9a0b1c2d3e4';
 
 test('a short nonce is refused before anything listens', async () => {
   expect(
-    await invoke(app.page!, 'start_desktop_oauth_listener', {
+    await invoke(ctx.page, 'start_desktop_oauth_listener', {
       expectedState: '  short nonce  ',
       allowedOrigin: 'https://ferrowyn.example',
     }),
@@ -40,16 +29,16 @@ test('a short nonce is refused before anything listens', async () => {
 });
 
 test('preflight, then the posted session reaches the page and shows the window', async () => {
-  const started = await invoke(app.page!, 'start_desktop_oauth_listener', {
+  const started = await invoke(ctx.page, 'start_desktop_oauth_listener', {
     expectedState: state,
     allowedOrigin: 'https://ferrowyn.example',
   });
   expect(started.ok).toBe(true);
   const port = (started as { value: number }).value;
   expect(Number.isInteger(port) && port > 0 && port < 65536).toBe(true);
-  await invoke(app.page!, 'hide_window');
-  const main = await findMainWindow(display);
-  await waitFor('the window to hide', async () => !(await isMapped(display, main)));
+  await invoke(ctx.page, 'hide_window');
+  const main = await findMainWindow(ctx.display);
+  await waitFor('the window to hide', async () => !(await isMapped(ctx.display, main)));
 
   const preflight = await fetch(`http://127.0.0.1:${port}/callback`, {
     method: 'OPTIONS',
@@ -83,10 +72,10 @@ test('preflight, then the posted session reaches the page and shows the window',
   expect(await posted.json()).toEqual({ success: true });
 
   const events = await waitFor('the callback event', async () => {
-    const got = await recordedEvents(app.page!);
+    const got = await recordedEvents(ctx.page);
     return got.length > 0 ? got : null;
   });
   expect(events).toEqual([{ event: 'desktop-oauth-callback', payload: session }]);
-  await waitFor('the window to come back', () => isMapped(display, main));
+  await waitFor('the window to come back', () => isMapped(ctx.display, main));
   await expect(fetch(`http://127.0.0.1:${port}/callback`, { method: 'OPTIONS' })).rejects.toThrow();
 });

@@ -1,47 +1,36 @@
 // Window "main" as the window manager sees it: geometry, hints, close-to-hide.
-import { afterAll, beforeAll, expect, test } from 'vitest';
+import { beforeAll, expect, test } from 'vitest';
 import {
   activeWindow,
+  desktopSession,
   findMainWindow,
   geometry,
   invoke,
   isMapped,
   pressKeys,
-  startApp,
-  startDisplay,
   waitFor,
   xdotool,
   xprop,
-  type DesktopApp,
-  type XDisplay,
 } from '../harness';
 
-let display: XDisplay;
-let app: DesktopApp;
+const ctx = desktopSession();
 let main: string;
 
 beforeAll(async () => {
-  display = await startDisplay();
-  app = await startApp(display);
-  main = await findMainWindow(display);
-});
-
-afterAll(async () => {
-  await app?.stop();
-  await display?.stop();
+  main = await findMainWindow(ctx.display);
 });
 
 test('opens centred at 580x540, on top, focused, without decorations, in the taskbar', async () => {
   await waitFor('the window to be mapped and focused', async () => {
-    return (await isMapped(display, main)) && (await activeWindow(display)) === main;
+    return (await isMapped(ctx.display, main)) && (await activeWindow(ctx.display)) === main;
   });
-  const g = await geometry(display, main);
+  const g = await geometry(ctx.display, main);
   expect({ width: g.width, height: g.height }).toEqual({ width: 580, height: 540 });
-  expect(g.x).toBe((display.width - 580) / 2);
-  expect(g.y).toBe((display.height - 540) / 2);
+  expect(g.x).toBe((ctx.display.width - 580) / 2);
+  expect(g.y).toBe((ctx.display.height - 540) / 2);
 
   const props = await xprop(
-    display,
+    ctx.display,
     main,
     'WM_NAME',
     '_NET_WM_STATE',
@@ -57,37 +46,37 @@ test('opens centred at 580x540, on top, focused, without decorations, in the tas
 });
 
 test('cannot be resized below 440x420', async () => {
-  await xdotool(display, 'windowsize', '--sync', main, '300', '300').catch(() => '');
+  await xdotool(ctx.display, 'windowsize', '--sync', main, '300', '300').catch(() => '');
   const g = await waitFor(
     'the resize to settle',
     async () => {
-      const now = await geometry(display, main);
+      const now = await geometry(ctx.display, main);
       return now.width !== 580 || now.height !== 540 ? now : null;
     },
     3_000,
-  ).catch(() => geometry(display, main));
+  ).catch(() => geometry(ctx.display, main));
   expect(g.width).toBeGreaterThanOrEqual(440);
   expect(g.height).toBeGreaterThanOrEqual(420);
-  await xdotool(display, 'windowsize', '--sync', main, '580', '540').catch(() => '');
+  await xdotool(ctx.display, 'windowsize', '--sync', main, '580', '540').catch(() => '');
 });
 
 test('a close request hides the window; the process and the page live on', async () => {
-  const page = app.page!;
+  const page = ctx.page;
   await page.evaluate(() => {
     (window as unknown as { __fwMarker?: string }).__fwMarker = 'still here';
   });
-  await xdotool(display, 'windowactivate', '--sync', main);
-  await pressKeys(display, 'alt+F4');
-  await waitFor('the window to be hidden', async () => !(await isMapped(display, main)));
-  expect(app.child.exitCode).toBeNull();
+  await xdotool(ctx.display, 'windowactivate', '--sync', main);
+  await pressKeys(ctx.display, 'alt+F4');
+  await waitFor('the window to be hidden', async () => !(await isMapped(ctx.display, main)));
+  expect(ctx.app.child.exitCode).toBeNull();
   expect(await invoke(page, 'get_capture_paused')).toEqual({ ok: true, value: false });
 
   // The hotkey shows the same window with its page state intact.
-  const before = await geometry(display, main);
-  await pressKeys(display, 'ctrl+shift+v');
-  await waitFor('the window to come back', () => isMapped(display, main));
-  expect(await findMainWindow(display)).toBe(main);
-  const after = await geometry(display, main);
+  const before = await geometry(ctx.display, main);
+  await pressKeys(ctx.display, 'ctrl+shift+v');
+  await waitFor('the window to come back', () => isMapped(ctx.display, main));
+  expect(await findMainWindow(ctx.display)).toBe(main);
+  const after = await geometry(ctx.display, main);
   expect({ x: after.x, y: after.y, w: after.width, h: after.height }).toEqual({
     x: before.x,
     y: before.y,
