@@ -17,9 +17,18 @@ using nlohmann::ordered_json;
 struct CommandsFixture : ::testing::Test {
     void SetUp() override {
         state.set_pause_item([this](bool paused) { label = pause_item_label(paused); });
-        register_host_commands(registry,
-                               HostServices{state, events, [this] { return &window; },
-                                            fake_environment({{"XDG_SESSION_TYPE", "x11"}})});
+        // The storage key comes from a resolver of the test's own: no credential store is asked.
+        const StorageKeyResolver resolver = [this]() -> Result<StorageKey> {
+            ++resolves;
+            if (key_store_broken) return Error{"no place for a key"};
+            KeyBytes bytes{};
+            bytes.fill(0xAB);
+            return StorageKey{bytes, KeyProtection::KeyFile};
+        };
+        register_host_commands(
+            registry, HostServices{state, events, [this] { return &window; },
+                                   fake_environment({{"XDG_SESSION_TYPE", "x11"}}), nullptr,
+                                   nullptr, resolver});
     }
     CommandResult call(const char* name, json args = json::object()) {
         return registry.dispatch(name, args);
@@ -29,13 +38,15 @@ struct CommandsFixture : ::testing::Test {
     FakeWindowControl window;
     CommandRegistry registry;
     std::string label = "Pause Capture";
+    bool key_store_broken = false;
+    int resolves = 0;
 };
 
-TEST_F(CommandsFixture, AllNineAreRegistered) {
+TEST_F(CommandsFixture, AllNineAndTheStorageKeyAreRegistered) {
     for (const char* name :
          {"capture_clipboard_now", "write_clipboard_text", "write_clipboard_image",
           "set_capture_paused", "get_capture_paused", "hide_window", "show_window",
-          "start_desktop_oauth_listener", "get_platform_info"}) {
+          "start_desktop_oauth_listener", "get_platform_info", "get_storage_key"}) {
         EXPECT_TRUE(registry.contains(name)) << name;
     }
 }
@@ -66,6 +77,21 @@ TEST_F(CommandsFixture, PlatformInfoIsTheRecord) {
     const auto info = std::get<ordered_json>(call("get_platform_info", json(nullptr)));
     EXPECT_EQ(info["sessionType"], "x11");
     EXPECT_EQ(info.begin().key(), "os");
+}
+
+TEST_F(CommandsFixture, StorageKeyComesFromTheResolverAndIsKeptOnceFound) {
+    key_store_broken = true;
+    const auto failed = call("get_storage_key");
+    ASSERT_TRUE(std::holds_alternative<CommandError>(failed));
+    EXPECT_EQ(std::get<CommandError>(failed).message,
+              "Failed to load storage key: no place for a key");
+
+    key_store_broken = false;
+    const auto first = std::get<ordered_json>(call("get_storage_key"));
+    EXPECT_EQ(first["key"], "q6urq6urq6urq6urq6urq6urq6urq6urq6urq6urq6s=");
+    EXPECT_EQ(first["protection"], "key-file");
+    EXPECT_EQ(std::get<ordered_json>(call("get_storage_key")), first);
+    EXPECT_EQ(resolves, 2);
 }
 
 }  // namespace

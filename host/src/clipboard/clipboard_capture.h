@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "app/desktop_state.h"
 #include "bridge/event_sink.h"
 #include "clipboard/clock.h"
+#include "common/desktop_state.h"
 #include "platform/clipboard.h"
 
 namespace ferrowyn {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "bridge/recording_event_sink.h"
-#include "clipboard/base64.h"
 #include "clipboard/clipboard_capture.h"
 #include "clipboard/clipboard_write.h"
 #include "clipboard/fingerprint.h"
 #include "clipboard/image_prepare.h"
 #include "clipboard/limits.h"
+#include "common/base64.h"
 #include "platform/fake/clipboard_fake.h"
 #include "test_bitmaps.h"
 
@@ -79,12 +79,13 @@ Step pause(bool paused) {
     return {[paused](Rig& r) { r.paused = paused; }, {}};
 }
 Step host_writes(std::string text) {
-    return {[text](Rig& r) { write_clipboard_text(r.slot, r.clipboard, text, false); }, {}};
+    return {[text](Rig& r) { EXPECT_TRUE(write_clipboard_text(r.slot, r.clipboard, text, false)); },
+            {}};
 }
 Step host_write_fails(std::string text) {
     return {[text](Rig& r) {
                 r.clipboard.write_failure = "busy";
-                write_clipboard_text(r.slot, r.clipboard, text, false);
+                EXPECT_FALSE(write_clipboard_text(r.slot, r.clipboard, text, false));
                 r.clipboard.write_failure.reset();
             },
             {}};
