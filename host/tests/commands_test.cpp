@@ -30,7 +30,7 @@ struct CommandsFixture : ::testing::Test {
                                    fake_environment({{"XDG_SESSION_TYPE", "x11"}}), nullptr,
                                    nullptr, resolver});
     }
-    CommandResult call(const char* name, json args = json::object()) {
+    CommandResult call(const char* name, const json& args = json::object()) {
         return registry.dispatch(name, args);
     }
     DesktopState state;

@@ -21,7 +21,7 @@ GuiClipboard open_gui_clipboard();
 
 // The watcher thread's own clipboard reader, decoding images with `decode`; nullptr when there
 // is no system clipboard to watch (no display).
-std::unique_ptr<ClipboardSource> open_watcher_clipboard(ImageDecoder decode);
+std::unique_ptr<ClipboardSource> open_watcher_clipboard(const ImageDecoder& decode);
 
 // The picker hotkey; nothing is grabbed until it is registered.
 std::unique_ptr<GlobalHotkey> make_global_hotkey();

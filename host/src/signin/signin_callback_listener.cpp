@@ -74,8 +74,8 @@ bool nothing_to_accept(int error) {
     return error == EAGAIN || error == EWOULDBLOCK || error == EINTR || error == ECONNABORTED;
 }
 
-void serve(Socket listening, std::string expected_state, std::string allowed_origin,
-           SigninCallbacks callbacks, ListenerTimings timings) {
+void serve(Socket listening, const std::string& expected_state, const std::string& allowed_origin,
+           const SigninCallbacks& callbacks, ListenerTimings timings) {
     using clock = std::chrono::steady_clock;
     const auto deadline = clock::now() + timings.lifetime;
     while (clock::now() < deadline) {

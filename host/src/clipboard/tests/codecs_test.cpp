@@ -80,7 +80,7 @@ TEST(Downscale, AveragesNeighboursPerChannel) {
     const Bitmap half = resample_linear(stripes, {2, 1});
     ASSERT_EQ(half.pixels.size(), 8u);
     for (int c = 0; c < 4; ++c) {
-        EXPECT_NEAR(half.pixels[c], stripes.pixels[4 + c] / 2, 40) << c;
+        EXPECT_NEAR(half.pixels[c], stripes.pixels[4 + c] / 2.0, 40) << c;
     }
     const Bitmap flat{3, 3, std::vector<std::uint8_t>(36, 77)};
     EXPECT_EQ(resample_linear(flat, {2, 2}).pixels, std::vector<std::uint8_t>(16, 77));

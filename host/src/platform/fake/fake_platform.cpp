@@ -14,7 +14,7 @@ GuiClipboard open_gui_clipboard() {
     return {clipboard, clipboard};
 }
 
-std::unique_ptr<ClipboardSource> open_watcher_clipboard(ImageDecoder) {
+std::unique_ptr<ClipboardSource> open_watcher_clipboard(const ImageDecoder&) {
     return nullptr;
 }
 

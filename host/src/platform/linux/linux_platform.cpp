@@ -22,8 +22,8 @@ GuiClipboard open_gui_clipboard() {
     return {std::make_shared<QtClipboardSource>(), std::make_shared<QtClipboardWriter>()};
 }
 
-std::unique_ptr<ClipboardSource> open_watcher_clipboard(ImageDecoder decode) {
-    return X11ClipboardSource::open(std::move(decode), kOwnerTimeout);
+std::unique_ptr<ClipboardSource> open_watcher_clipboard(const ImageDecoder& decode) {
+    return X11ClipboardSource::open(decode, kOwnerTimeout);
 }
 
 std::unique_ptr<GlobalHotkey> make_global_hotkey() {

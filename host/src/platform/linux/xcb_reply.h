@@ -9,8 +9,8 @@ namespace ferrowyn {
 struct XcbFree {
     void operator()(void* allocation) const {
         // xcb allocates with malloc and leaves the release to the caller; no other call fits.
-        std::free(
-            allocation);  // NOLINT(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)
+        // NOLINTNEXTLINE(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)
+        std::free(allocation);
     }
 };
 
