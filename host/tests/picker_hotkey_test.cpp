@@ -32,21 +32,26 @@ TEST(PickerHotkey, ARegisteredHotkeyTogglesOnEveryPress) {
     EXPECT_TRUE(rig.reports.empty());
 }
 
-TEST(PickerHotkey, AKeyHeldByAnotherProgramIsPassedOverInSilence) {
-    HotkeyRig rig;
-    rig.hotkey.refusal = HotkeyError{true, "Ctrl+Shift+V is held by another program"};
-    rig.set_up();
-    rig.hotkey.press();
-    EXPECT_EQ(rig.presses, 0);
-    EXPECT_TRUE(rig.reports.empty());
-}
-
-TEST(PickerHotkey, AnyOtherFailureIsReported) {
-    HotkeyRig rig;
-    rig.hotkey.refusal = HotkeyError{false, "the keyboard has no V key"};
-    rig.set_up();
-    EXPECT_EQ(rig.reports,
-              std::vector<std::string>{"the picker hotkey is off: the keyboard has no V key"});
+// Another program holding the key is expected and passed over in silence; anything else is worth
+// a word. Either way the host runs on without the hotkey.
+TEST(PickerHotkey, OnlyFailuresOtherThanAHeldKeyAreReported) {
+    struct Case {
+        HotkeyError refusal;
+        std::vector<std::string> reports;
+    };
+    const Case cases[] = {
+        {{true, "Ctrl+Shift+V is held by another program"}, {}},
+        {{false, "the keyboard has no V key"},
+         {"the picker hotkey is off: the keyboard has no V key"}},
+    };
+    for (const Case& c : cases) {
+        HotkeyRig rig;
+        rig.hotkey.refusal = c.refusal;
+        rig.set_up();
+        rig.hotkey.press();
+        EXPECT_EQ(rig.presses, 0) << c.refusal.message;
+        EXPECT_EQ(rig.reports, c.reports) << c.refusal.message;
+    }
 }
 
 }  // namespace
