@@ -36,7 +36,7 @@ TEST(DataDir, FollowsXdgDataHomeOnlyWhenAbsoluteAndNeedsHomeOtherwise) {
         {"relative XDG_DATA_HOME without HOME", {{"XDG_DATA_HOME", "relative"}}, ""},
     };
     for (const Case& c : cases) {
-        const auto folder = data_dir(fake_environment(c.env));
+        const auto folder = locate_data_dir(fake_environment(c.env));
         if (*c.folder == '\0') {
             ASSERT_FALSE(folder) << c.label;
             EXPECT_EQ(folder.error().message, "neither XDG_DATA_HOME nor HOME is set") << c.label;

@@ -7,7 +7,7 @@ namespace ferrowyn {
 
 namespace fs = std::filesystem;
 
-Result<fs::path> data_dir(const EnvironmentLookup& env) {
+Result<fs::path> locate_data_dir(const EnvironmentLookup& env) {
     if (const auto xdg = env("XDG_DATA_HOME"); xdg && fs::path(*xdg).is_absolute()) {
         return fs::path(*xdg) / "ferrowyn-desktop";
     }
@@ -18,7 +18,7 @@ Result<fs::path> data_dir(const EnvironmentLookup& env) {
 }
 
 Result<fs::path> ensure_data_dir(const EnvironmentLookup& env) {
-    auto found = data_dir(env);
+    auto found = locate_data_dir(env);
     if (!found) return found;
     const fs::path& dir = found.value();
     std::error_code error;

@@ -11,10 +11,10 @@ namespace ferrowyn {
 
 // $XDG_DATA_HOME/ferrowyn-desktop, or ~/.local/share/ferrowyn-desktop when XDG_DATA_HOME is unset
 // or not absolute. Fails when HOME is unset or empty too.
-Result<std::filesystem::path> data_dir(const EnvironmentLookup& env);
+Result<std::filesystem::path> locate_data_dir(const EnvironmentLookup& env);
 
-// The data folder, created when missing and set to mode 0700. Fails as data_dir does, or with
-// why the folder cannot be made or made private.
+// The data folder, created when missing and set to mode 0700. Fails as locate_data_dir does, or
+// with why the folder cannot be made or made private.
 Result<std::filesystem::path> ensure_data_dir(const EnvironmentLookup& env);
 
 // Where the session storage key is kept when no credential store answers.

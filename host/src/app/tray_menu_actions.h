@@ -7,7 +7,6 @@
 #include "bridge/event_sink.h"
 #include "common/desktop_state.h"
 #include "platform/window_control.h"
-#include "tray/tray_menu_items.h"
 
 namespace ferrowyn {
 
