@@ -53,28 +53,27 @@ TEST_F(CommandsFixture, AllNineAndTheStorageKeyAreRegistered) {
 
 TEST_F(CommandsFixture, SetCapturePausedRejectsBadArgumentsAndLeavesTheFlag) {
     for (const json& args : {json::object(), json{{"paused", "true"}}, json{{"paused", 1}}}) {
-        EXPECT_TRUE(std::holds_alternative<CommandError>(call("set_capture_paused", args)));
+        EXPECT_FALSE(call("set_capture_paused", args).ok());
     }
     EXPECT_FALSE(state.capture_paused->load());
     EXPECT_TRUE(events.events().empty());
 
-    EXPECT_EQ(std::get<ordered_json>(call("set_capture_paused", {{"paused", true}, {"extra", 1}})),
-              nullptr);
-    EXPECT_EQ(std::get<ordered_json>(call("get_capture_paused")), true);
+    EXPECT_EQ(call("set_capture_paused", {{"paused", true}, {"extra", 1}}).value(), nullptr);
+    EXPECT_EQ(call("get_capture_paused").value(), true);
     EXPECT_EQ(label, "Resume Capture");
     EXPECT_EQ(events.events(), (std::vector<RecordedEvent>{{"capture-paused-changed", true}}));
 }
 
 TEST_F(CommandsFixture, WindowCommandsAnswerNull) {
-    EXPECT_EQ(std::get<ordered_json>(call("show_window")), nullptr);
+    EXPECT_EQ(call("show_window").value(), nullptr);
     EXPECT_TRUE(window.visible);
-    EXPECT_EQ(std::get<ordered_json>(call("hide_window")), nullptr);
+    EXPECT_EQ(call("hide_window").value(), nullptr);
     EXPECT_FALSE(window.visible);
     EXPECT_EQ(events.events(), (std::vector<RecordedEvent>{{"picker-shown", nullptr}}));
 }
 
 TEST_F(CommandsFixture, PlatformInfoIsTheRecord) {
-    const auto info = std::get<ordered_json>(call("get_platform_info", json(nullptr)));
+    const auto info = call("get_platform_info", json(nullptr)).value();
     EXPECT_EQ(info["sessionType"], "x11");
     EXPECT_EQ(info.begin().key(), "os");
 }
@@ -82,15 +81,14 @@ TEST_F(CommandsFixture, PlatformInfoIsTheRecord) {
 TEST_F(CommandsFixture, StorageKeyComesFromTheResolverAndIsKeptOnceFound) {
     key_store_broken = true;
     const auto failed = call("get_storage_key");
-    ASSERT_TRUE(std::holds_alternative<CommandError>(failed));
-    EXPECT_EQ(std::get<CommandError>(failed).message,
-              "Failed to load storage key: no place for a key");
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().message, "Failed to load storage key: no place for a key");
 
     key_store_broken = false;
-    const auto first = std::get<ordered_json>(call("get_storage_key"));
+    const auto first = call("get_storage_key").value();
     EXPECT_EQ(first["key"], "q6urq6urq6urq6urq6urq6urq6urq6urq6urq6urq6s=");
     EXPECT_EQ(first["protection"], "key-file");
-    EXPECT_EQ(std::get<ordered_json>(call("get_storage_key")), first);
+    EXPECT_EQ(call("get_storage_key").value(), first);
     EXPECT_EQ(resolves, 2);
 }
 

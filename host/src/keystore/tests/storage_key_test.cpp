@@ -140,16 +140,15 @@ TEST(StorageKeyCommand, AnswersBase64AndProtectionAndRetriesAfterAFailure) {
         return StorageKey{patterned(0), KeyProtection::KeyFile};
     });
     const auto failed = handler(nlohmann::json::object());
-    ASSERT_TRUE(std::holds_alternative<CommandError>(failed));
-    EXPECT_EQ(std::get<CommandError>(failed).message,
-              "Failed to load storage key: no credential store");
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().message, "Failed to load storage key: no credential store");
 
     const auto answered = handler(nlohmann::json::object());
-    ASSERT_TRUE(std::holds_alternative<nlohmann::ordered_json>(answered));
-    const auto& answer = std::get<nlohmann::ordered_json>(answered);
+    ASSERT_TRUE(answered.ok());
+    const auto& answer = answered.value();
     EXPECT_EQ(answer.dump(),
               R"({"key":"AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=","protection":"key-file"})");
-    handler(nlohmann::json::object());
+    EXPECT_EQ(handler(nlohmann::json::object()).value(), answer);  // kept, not resolved again
     EXPECT_EQ(calls, 2);
 }
 
