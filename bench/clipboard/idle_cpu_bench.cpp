@@ -12,7 +12,7 @@
 
 #include "clipboard/clipboard_watcher.h"
 #include "clipboard/qt_image_decoder.h"
-#include "platform/linux/clipboard_x11_source.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -25,7 +25,9 @@ class CountingSink final : public ferrowyn::EventSink {
 double cpu_seconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -44,7 +46,7 @@ int main(int argc, char** argv) {
                 std::strcmp(argv[i + 1], "reread") == 0 ? CacheMode::Reread : CacheMode::Remember;
         }
     }
-    auto source = X11ClipboardSource::open(decode_image, std::chrono::milliseconds(2000));
+    auto source = open_watcher_clipboard(decode_image);
     if (!source) {
         std::fprintf(stderr, "no X display\n");
         return 1;

@@ -3,23 +3,17 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-#include <variant>
 #include <vector>
 
-#include "clipboard/base64.h"
+#include "common/base64.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace ferrowyn;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto decoded = base64_decode(text);
-    if (const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&decoded)) {
-        if (base64_encode(*bytes) != text) std::abort();
-    }
+    if (decoded && base64_encode(decoded.value()) != text) std::abort();
     const std::vector<std::uint8_t> raw(data, data + size);
     const auto round = base64_decode(base64_encode(raw));
-    if (!std::holds_alternative<std::vector<std::uint8_t>>(round) ||
-        std::get<std::vector<std::uint8_t>>(round) != raw) {
-        std::abort();
-    }
+    if (!round || round.value() != raw) std::abort();
     return 0;
 }

@@ -57,12 +57,12 @@ TEST_F(CommandRegistryTest, ChecksArgumentsInTableOrderBeforeTheHandlerRuns) {
         runs = 0;
         const CommandResult result = registry.dispatch("sign_in", call.args);
         if (call.error == nullptr) {
-            ASSERT_TRUE(std::holds_alternative<nlohmann::ordered_json>(result));
-            EXPECT_EQ(std::get<nlohmann::ordered_json>(result), "s");
+            ASSERT_TRUE(result.ok());
+            EXPECT_EQ(result.value(), "s");
             EXPECT_EQ(runs, 1);
         } else {
-            ASSERT_TRUE(std::holds_alternative<CommandError>(result));
-            EXPECT_EQ(std::get<CommandError>(result).message, call.error);
+            ASSERT_FALSE(result.ok());
+            EXPECT_EQ(result.error().message, call.error);
             EXPECT_EQ(runs, 0);
         }
     }
@@ -86,11 +86,11 @@ TEST_F(CommandRegistryTest, TypesAreJsonTypesWithoutConversion) {
         runs = 0;
         const CommandResult result = registry.dispatch("set_level", call.args);
         if (call.error == nullptr) {
-            EXPECT_TRUE(std::holds_alternative<nlohmann::ordered_json>(result));
+            EXPECT_TRUE(result.ok());
             EXPECT_EQ(runs, 1);
         } else {
-            ASSERT_TRUE(std::holds_alternative<CommandError>(result));
-            EXPECT_EQ(std::get<CommandError>(result).message, call.error);
+            ASSERT_FALSE(result.ok());
+            EXPECT_EQ(result.error().message, call.error);
             EXPECT_EQ(runs, 0);
         }
     }
@@ -98,22 +98,22 @@ TEST_F(CommandRegistryTest, TypesAreJsonTypesWithoutConversion) {
 
 TEST_F(CommandRegistryTest, UnknownCommandsAndThrowingHandlersAnswerErrors) {
     const CommandResult unknown = registry.dispatch("format_disk", json::object());
-    ASSERT_TRUE(std::holds_alternative<CommandError>(unknown));
-    EXPECT_EQ(std::get<CommandError>(unknown).message, "unknown command format_disk");
+    ASSERT_FALSE(unknown.ok());
+    EXPECT_EQ(unknown.error().message, "unknown command format_disk");
 
     registry.add("explode", {},
                  [](const json&) -> CommandResult { throw std::runtime_error("boom"); });
     const CommandResult thrown = registry.dispatch("explode", json::object());
-    ASSERT_TRUE(std::holds_alternative<CommandError>(thrown));
-    EXPECT_EQ(std::get<CommandError>(thrown).message, "command explode failed: boom");
+    ASSERT_FALSE(thrown.ok());
+    EXPECT_EQ(thrown.error().message, "command explode failed: boom");
 }
 
 TEST_F(CommandRegistryTest, AddingANameAgainReplacesTheHandler) {
     registry.add("set_level", {},
                  [](const json&) -> CommandResult { return nlohmann::ordered_json("new"); });
     const CommandResult result = registry.dispatch("set_level", json::object());
-    ASSERT_TRUE(std::holds_alternative<nlohmann::ordered_json>(result));
-    EXPECT_EQ(std::get<nlohmann::ordered_json>(result), "new");
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.value(), "new");
 }
 
 }  // namespace

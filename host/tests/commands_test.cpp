@@ -17,11 +17,20 @@ using nlohmann::ordered_json;
 struct CommandsFixture : ::testing::Test {
     void SetUp() override {
         state.set_pause_item([this](bool paused) { label = pause_item_label(paused); });
-        register_host_commands(registry,
-                               HostServices{state, events, [this] { return &window; },
-                                            fake_environment({{"XDG_SESSION_TYPE", "x11"}})});
+        // The storage key comes from a resolver of the test's own: no credential store is asked.
+        const StorageKeyResolver resolver = [this]() -> Result<StorageKey> {
+            ++resolves;
+            if (key_store_broken) return Error{"no place for a key"};
+            KeyBytes bytes{};
+            bytes.fill(0xAB);
+            return StorageKey{bytes, KeyProtection::KeyFile};
+        };
+        register_host_commands(
+            registry, HostServices{state, events, [this] { return &window; },
+                                   fake_environment({{"XDG_SESSION_TYPE", "x11"}}), nullptr,
+                                   nullptr, resolver});
     }
-    CommandResult call(const char* name, json args = json::object()) {
+    CommandResult call(const char* name, const json& args = json::object()) {
         return registry.dispatch(name, args);
     }
     DesktopState state;
@@ -29,43 +38,58 @@ struct CommandsFixture : ::testing::Test {
     FakeWindowControl window;
     CommandRegistry registry;
     std::string label = "Pause Capture";
+    bool key_store_broken = false;
+    int resolves = 0;
 };
 
-TEST_F(CommandsFixture, AllNineAreRegistered) {
+TEST_F(CommandsFixture, AllNineAndTheStorageKeyAreRegistered) {
     for (const char* name :
          {"capture_clipboard_now", "write_clipboard_text", "write_clipboard_image",
           "set_capture_paused", "get_capture_paused", "hide_window", "show_window",
-          "start_desktop_oauth_listener", "get_platform_info"}) {
+          "start_desktop_oauth_listener", "get_platform_info", "get_storage_key"}) {
         EXPECT_TRUE(registry.contains(name)) << name;
     }
 }
 
 TEST_F(CommandsFixture, SetCapturePausedRejectsBadArgumentsAndLeavesTheFlag) {
     for (const json& args : {json::object(), json{{"paused", "true"}}, json{{"paused", 1}}}) {
-        EXPECT_TRUE(std::holds_alternative<CommandError>(call("set_capture_paused", args)));
+        EXPECT_FALSE(call("set_capture_paused", args).ok());
     }
     EXPECT_FALSE(state.capture_paused->load());
     EXPECT_TRUE(events.events().empty());
 
-    EXPECT_EQ(std::get<ordered_json>(call("set_capture_paused", {{"paused", true}, {"extra", 1}})),
-              nullptr);
-    EXPECT_EQ(std::get<ordered_json>(call("get_capture_paused")), true);
+    EXPECT_EQ(call("set_capture_paused", {{"paused", true}, {"extra", 1}}).value(), nullptr);
+    EXPECT_EQ(call("get_capture_paused").value(), true);
     EXPECT_EQ(label, "Resume Capture");
     EXPECT_EQ(events.events(), (std::vector<RecordedEvent>{{"capture-paused-changed", true}}));
 }
 
 TEST_F(CommandsFixture, WindowCommandsAnswerNull) {
-    EXPECT_EQ(std::get<ordered_json>(call("show_window")), nullptr);
+    EXPECT_EQ(call("show_window").value(), nullptr);
     EXPECT_TRUE(window.visible);
-    EXPECT_EQ(std::get<ordered_json>(call("hide_window")), nullptr);
+    EXPECT_EQ(call("hide_window").value(), nullptr);
     EXPECT_FALSE(window.visible);
     EXPECT_EQ(events.events(), (std::vector<RecordedEvent>{{"picker-shown", nullptr}}));
 }
 
 TEST_F(CommandsFixture, PlatformInfoIsTheRecord) {
-    const auto info = std::get<ordered_json>(call("get_platform_info", json(nullptr)));
+    const auto info = call("get_platform_info", json(nullptr)).value();
     EXPECT_EQ(info["sessionType"], "x11");
     EXPECT_EQ(info.begin().key(), "os");
+}
+
+TEST_F(CommandsFixture, StorageKeyComesFromTheResolverAndIsKeptOnceFound) {
+    key_store_broken = true;
+    const auto failed = call("get_storage_key");
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().message, "Failed to load storage key: no place for a key");
+
+    key_store_broken = false;
+    const auto first = call("get_storage_key").value();
+    EXPECT_EQ(first["key"], "q6urq6urq6urq6urq6urq6urq6urq6urq6urq6urq6s=");
+    EXPECT_EQ(first["protection"], "key-file");
+    EXPECT_EQ(call("get_storage_key").value(), first);
+    EXPECT_EQ(resolves, 2);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "bridge/recording_event_sink.h"
 #include "platform/fake/fake_window_control.h"
+#include "tray/tray_menu_items.h"
 
 namespace ferrowyn {
 namespace {

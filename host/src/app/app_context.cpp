@@ -20,7 +20,7 @@ std::optional<QByteArray> read_resource(const QString& path) {
     return file.readAll();
 }
 
-std::variant<AppContext, std::string> build_on_this_thread() {
+Result<AppContext> build_on_this_thread() {
     AppContext context;
     context.product_name = "Ferrowyn";
     context.version = FW_VERSION;
@@ -33,27 +33,27 @@ std::variant<AppContext, std::string> build_on_this_thread() {
     context.own_origin = context.start_url;
 #endif
     const auto html = read_resource(":/client/index.html");
-    if (!html) return std::string("the compiled-in page has no index.html");
+    if (!html) return Error{"the compiled-in page has no index.html"};
     const std::string policy = content_security_policy(FW_SERVER_URL);
     context.index_html = QByteArray::fromStdString(inject_csp_meta(html->toStdString(), policy));
 
     const auto channel = read_resource(":/qtwebchannel/qwebchannel.js");
     const auto bridge = read_resource(":/bridge/ferrowyn-bridge.js");
-    if (!channel || !bridge) return std::string("the page bridge script is missing");
+    if (!channel || !bridge) return Error{"the page bridge script is missing"};
     context.bridge_script = *channel + "\n" + *bridge;
     return context;
 }
 
 }  // namespace
 
-std::variant<AppContext, std::string> build_app_context() {
-    std::optional<std::variant<AppContext, std::string>> built;
+Result<AppContext> build_app_context() {
+    std::optional<Result<AppContext>> built;
     const std::unique_ptr<QThread> thread(
         QThread::create([&built] { built = build_on_this_thread(); }));
     thread->setStackSize(context_thread_stack);
     thread->start();
     thread->wait();
-    if (!built) return std::string("the start-up thread did not run");
+    if (!built) return Error{"the start-up thread did not run"};
     return std::move(*built);
 }
 

@@ -4,8 +4,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
-#include <string>
-#include <variant>
+
+#include "common/result.h"
 
 namespace ferrowyn {
 
@@ -19,8 +19,8 @@ struct AppContext {
     QUrl own_origin;
 };
 
-// Builds the context on a thread with an 8 MiB stack and waits for it. Answers an error text
-// when a compiled-in file is missing.
-std::variant<AppContext, std::string> build_app_context();
+// Builds the context on a thread with an 8 MiB stack and waits for it. Fails when a compiled-in
+// file is missing.
+Result<AppContext> build_app_context();
 
 }  // namespace ferrowyn

@@ -1,8 +1,8 @@
 // The capture-paused flag as the tray item "pause" and the command "set_capture_paused" change it.
 #pragma once
 
-#include "app/desktop_state.h"
 #include "bridge/event_sink.h"
+#include "common/desktop_state.h"
 
 namespace ferrowyn {
 

@@ -7,7 +7,6 @@
 #include "app/platform_info.h"
 #include "app/toggle_picker.h"
 #include "clipboard/clipboard_service.h"
-#include "keystore/storage_key_command.h"
 #include "signin/signin_command.h"
 
 namespace ferrowyn {
@@ -78,7 +77,8 @@ void register_host_commands(CommandRegistry& registry, const HostServices& host)
 
     // --- get_storage_key (added command: the page's session storage key) ----------------------
     registry.add(kStorageKeyCommand, {},
-                 storage_key_command(system_storage_key_resolver(host.environment)));
+                 host.storage_key ? storage_key_command(host.storage_key)
+                                  : not_available(kStorageKeyCommand));
 }
 
 }  // namespace ferrowyn

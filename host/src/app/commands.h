@@ -1,9 +1,10 @@
 // The one place where every host command is registered with the bridge.
 #pragma once
 
-#include "app/desktop_state.h"
 #include "bridge/command_registry.h"
 #include "bridge/event_sink.h"
+#include "common/desktop_state.h"
+#include "keystore/storage_key_command.h"
 #include "platform/environment.h"
 #include "platform/window_control.h"
 
@@ -18,9 +19,11 @@ struct HostServices {
     EventSink& events;
     WindowLookup find_main_window;
     EnvironmentLookup environment;
-    // The clipboard and sign-in commands; without them those commands answer "not available".
+    // The clipboard, sign-in and storage-key commands; without them those commands answer
+    // "not available".
     ClipboardService* clipboard = nullptr;
     const SigninCallbackListener* signin = nullptr;
+    StorageKeyResolver storage_key;
 };
 
 void register_host_commands(CommandRegistry& registry, const HostServices& host);

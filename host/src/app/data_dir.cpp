@@ -1,28 +1,37 @@
-// Creating the private data folder.
+// Finding and creating the private data folder.
 #include "app/data_dir.h"
 
 #include <system_error>
 
 namespace ferrowyn {
 
-std::variant<std::filesystem::path, std::string> ensure_data_dir(const EnvironmentLookup& env) {
-    namespace fs = std::filesystem;
-    fs::path base;
+namespace fs = std::filesystem;
+
+Result<fs::path> locate_data_dir(const EnvironmentLookup& env) {
     if (const auto xdg = env("XDG_DATA_HOME"); xdg && fs::path(*xdg).is_absolute()) {
-        base = *xdg;
-    } else if (const auto home = env("HOME"); home && !home->empty()) {
-        base = fs::path(*home) / ".local" / "share";
-    } else {
-        return std::string("neither XDG_DATA_HOME nor HOME is set");
+        return fs::path(*xdg) / "ferrowyn-desktop";
     }
-    const fs::path dir = base / "ferrowyn-desktop";
+    if (const auto home = env("HOME"); home && !home->empty()) {
+        return fs::path(*home) / ".local" / "share" / "ferrowyn-desktop";
+    }
+    return Error{"neither XDG_DATA_HOME nor HOME is set"};
+}
+
+Result<fs::path> ensure_data_dir(const EnvironmentLookup& env) {
+    auto found = locate_data_dir(env);
+    if (!found) return found;
+    const fs::path& dir = found.value();
     std::error_code error;
     fs::create_directories(dir, error);
-    if (error) return "cannot create " + dir.string() + ": " + error.message();
-    if (!fs::is_directory(dir, error)) return dir.string() + " is not a folder";
+    if (error) return Error{"cannot create " + dir.string() + ": " + error.message()};
+    if (!fs::is_directory(dir, error)) return Error{dir.string() + " is not a folder"};
     fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, error);
-    if (error) return "cannot make " + dir.string() + " private: " + error.message();
-    return dir;
+    if (error) return Error{"cannot make " + dir.string() + " private: " + error.message()};
+    return found;
+}
+
+fs::path session_key_file(const fs::path& data_dir) {
+    return data_dir / "session-storage.key";
 }
 
 }  // namespace ferrowyn

@@ -7,18 +7,26 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWindow>
+#include <iostream>
 
+#include "app/capture_pause.h"
 #include "app/commands.h"
+#include "app/data_dir.h"
+#include "app/picker_hotkey.h"
 #include "app/platform_info.h"
+#include "app/start_up_report.h"
 #include "app/toggle_picker.h"
+#include "app/tray_menu_actions.h"
+#include "clipboard/qt_image_decoder.h"
+#include "keystore/system_storage_key.h"
 #include "platform/environment.h"
-#include "platform/linux/x11_input_focus.h"
+#include "platform/platform.h"
 #include "signin/signin_command.h"
 
 namespace ferrowyn {
 
 HostApp::HostApp(const AppContext& context, const std::filesystem::path& data_dir)
-    : context_(context) {
+    : context_(context), data_dir_(data_dir) {
     const QString storage = QString::fromStdString(data_dir.string());
     profile_ = std::make_unique<QWebEngineProfile>("ferrowyn-desktop");
     profile_->setPersistentStoragePath(storage + "/profile");
@@ -41,6 +49,7 @@ HostApp::~HostApp() {
     hotkey_.reset();
     tray_.reset();
     window_control_.reset();
+    focus_probe_.reset();
     window_.reset();
     // The page goes before the profile, or the web engine keeps the profile's files open.
     page_.reset();
@@ -48,13 +57,17 @@ HostApp::~HostApp() {
     profile_.reset();
 }
 
-std::string HostApp::start() {
+Status HostApp::start() {
     const WindowLookup find_main_window = [this]() -> WindowControl* {
         return window_control_.get();
     };
     // Clipboard and sign-in: the watcher itself starts in the setup hook.
+    GuiClipboard gui_clipboard = open_gui_clipboard();
     clipboard_ = std::make_unique<ClipboardService>(
-        state_, *events_, platform_info(system_environment())["sourceTag"].get<std::string>());
+        state_, *events_, platform_info(system_environment())["sourceTag"].get<std::string>(),
+        ClipboardParts{std::move(gui_clipboard.source), std::move(gui_clipboard.writer),
+                       decode_image, [] { return open_watcher_clipboard(decode_image); },
+                       std::make_shared<SystemClock>()});
     signin_ = std::make_unique<SigninCallbackListener>(
         SigninCallbacks{
             [this](nlohmann::ordered_json session) {
@@ -65,18 +78,15 @@ std::string HostApp::start() {
                 QMetaObject::invokeMethod(
                     QCoreApplication::instance(),
                     [this] {
-                        if (WindowControl* window = window_control_.get()) {
-                            window->show();
-                            window->unminimize();
-                            window->focus();
-                        }
+                        if (WindowControl* window = window_control_.get()) present_window(*window);
                     },
                     Qt::QueuedConnection);
             }},
         default_service_origin());
-    register_host_commands(registry_,
-                           HostServices{state_, *events_, find_main_window, system_environment(),
-                                        clipboard_.get(), signin_.get()});
+    register_host_commands(
+        registry_,
+        HostServices{state_, *events_, find_main_window, system_environment(), clipboard_.get(),
+                     signin_.get(), system_storage_key_resolver(session_key_file(data_dir_))});
 
     page_ = std::make_unique<WebPage>(profile_.get(), context_.own_origin);
     page_->setWebChannel(channel_.get());
@@ -91,7 +101,8 @@ std::string HostApp::start() {
 
     window_ = std::make_unique<MainWindow>();
     window_->setPage(page_.get());
-    window_control_ = std::make_unique<QtWindowControl>(*window_, x11_has_input_focus);
+    focus_probe_ = make_input_focus_probe();
+    window_control_ = std::make_unique<QtWindowControl>(*window_, focus_probe_.get());
     window_->load(context_.start_url);
     window_->place_centred();
     window_->show();
@@ -100,25 +111,28 @@ std::string HostApp::start() {
     return setup_hook();
 }
 
-std::string HostApp::setup_hook() {
+Status HostApp::setup_hook() {
     const WindowLookup find_main_window = [this]() -> WindowControl* {
         return window_control_.get();
     };
 
     // 1-3. The tray menu, its "pause" item in the shared state, the tray icon.
+    const TrayMenuContext menu{state_, *events_, find_main_window,
+                               [this](int status) { quit(status); }};
     tray_ = std::make_unique<TrayIcon>(
-        TrayMenuContext{state_, *events_, find_main_window, [this](int status) { quit(status); }},
+        [menu](std::string_view id) { handle_tray_menu_item(id, menu); },
         [this, find_main_window] { toggle_picker(find_main_window, *events_); },
         QGuiApplication::windowIcon());
     state_.set_pause_item([item = tray_->pause_item()](bool paused) {
-        if (item) item->setText(paused ? "Resume Capture" : "Pause Capture");
+        if (item) item->setText(pause_item_label(paused));
     });
     tray_->show();
 
-    // 4. The picker hotkey; without it the host runs on quietly.
-    hotkey_ = std::make_unique<X11GlobalHotkey>();
-    static_cast<void>(hotkey_->register_picker_hotkey(
-        [this, find_main_window] { toggle_picker(find_main_window, *events_); }));
+    // 4. The picker hotkey; without it the host runs on.
+    hotkey_ = make_global_hotkey();
+    set_up_picker_hotkey(
+        *hotkey_, [this, find_main_window] { toggle_picker(find_main_window, *events_); },
+        [](const std::string& problem) { report_start_up_problem(std::cerr, problem); });
 
     // 5. The clipboard watcher thread, for the life of the process.
     clipboard_->start_watcher();

@@ -5,15 +5,16 @@
 #include <QWebEngineProfile>
 #include <filesystem>
 #include <memory>
-#include <string>
 
 #include "app/app_context.h"
-#include "app/desktop_state.h"
 #include "bridge/command_registry.h"
 #include "bridge/qt_event_sink.h"
 #include "bridge/web_bridge.h"
 #include "clipboard/clipboard_service.h"
-#include "platform/linux/x11_global_hotkey.h"
+#include "common/desktop_state.h"
+#include "common/result.h"
+#include "platform/global_hotkey.h"
+#include "platform/input_focus.h"
 #include "signin/signin_callback_listener.h"
 #include "tray/tray_icon.h"
 #include "window/main_window.h"
@@ -30,17 +31,18 @@ class HostApp {
     HostApp(const HostApp&) = delete;
     HostApp& operator=(const HostApp&) = delete;
 
-    // Creates the window with the page and runs the setup hook. Answers an error text when
-    // start-up cannot go on.
-    std::string start();
+    // Creates the window with the page and runs the setup hook. Fails when start-up cannot go
+    // on; problems it can go on without are written to standard error.
+    Status start();
 
     // Lets the window close and ends the event loop with `status`.
     void quit(int status);
 
   private:
-    std::string setup_hook();
+    Status setup_hook();
 
     const AppContext& context_;
+    std::filesystem::path data_dir_;
     DesktopState state_;
     CommandRegistry registry_;
     std::unique_ptr<QWebEngineProfile> profile_;
@@ -50,9 +52,10 @@ class HostApp {
     std::unique_ptr<QWebChannel> channel_;
     std::unique_ptr<WebPage> page_;
     std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<InputFocusProbe> focus_probe_;
     std::unique_ptr<QtWindowControl> window_control_;
     std::unique_ptr<TrayIcon> tray_;
-    std::unique_ptr<X11GlobalHotkey> hotkey_;
+    std::unique_ptr<GlobalHotkey> hotkey_;
     std::unique_ptr<ClipboardService> clipboard_;
     std::unique_ptr<SigninCallbackListener> signin_;
 };

@@ -7,19 +7,19 @@
 #include <iostream>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "app/app_context.h"
 #include "app/data_dir.h"
 #include "app/host_app.h"
 #include "app/quit_signals.h"
+#include "app/start_up_report.h"
 #include "platform/environment.h"
 #include "window/page_scheme_handler.h"
 
 namespace {
 
-int fail(const std::string& description) {
-    std::cerr << "error while running Ferrowyn Desktop: " << description << '\n';
+int fail(const ferrowyn::Error& error) {
+    ferrowyn::report_start_up_problem(std::cerr, error.message);
     return EXIT_FAILURE;
 }
 
@@ -73,17 +73,17 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName("app.ferrowyn.desktop");
     QApplication::setWindowIcon(application_icon());
 
-    auto context = ferrowyn::build_app_context();
-    if (const auto* error = std::get_if<std::string>(&context)) {
-        std::cerr << "Ferrowyn Desktop could not build its configuration: " << *error << '\n';
+    const auto context = ferrowyn::build_app_context();
+    if (!context) {
+        std::cerr << "Ferrowyn Desktop could not build its configuration: "
+                  << context.error().message << '\n';
         return 101;
     }
     const auto data_dir = ferrowyn::ensure_data_dir(ferrowyn::system_environment());
-    if (const auto* error = std::get_if<std::string>(&data_dir)) return fail(*error);
+    if (!data_dir) return fail(data_dir.error());
 
-    ferrowyn::HostApp host(std::get<ferrowyn::AppContext>(context),
-                           std::get<std::filesystem::path>(data_dir));
-    if (const std::string error = host.start(); !error.empty()) return fail(error);
+    ferrowyn::HostApp host(context.value(), data_dir.value());
+    if (const ferrowyn::Status started = host.start(); !started) return fail(started.error());
     const ferrowyn::QuitSignals quit_signals([&host] { host.quit(0); });
     return QApplication::exec();
 }

@@ -5,14 +5,19 @@ namespace ferrowyn {
 namespace {
 
 void present(WindowControl& window, EventSink& events) {
-    // Each step is tried even when an earlier one failed.
-    window.show();
-    window.unminimize();
-    window.focus();
+    present_window(window);
     events.emit("picker-shown", nullptr);
 }
 
 }  // namespace
+
+// Window operations fail only on their own (the window system refused one step), and a failed
+// step is dropped: the rest still runs.
+void present_window(WindowControl& window) {
+    static_cast<void>(window.show());
+    static_cast<void>(window.unminimize());
+    static_cast<void>(window.focus());
+}
 
 void toggle_picker(const WindowLookup& find_main_window, EventSink& events) {
     WindowControl* window = find_main_window ? find_main_window() : nullptr;
@@ -20,7 +25,7 @@ void toggle_picker(const WindowLookup& find_main_window, EventSink& events) {
     const bool visible = window->is_visible().value_or(false);
     const auto focused = window->is_focused();
     if (focused.has_value() && visible && *focused) {
-        window->hide();
+        static_cast<void>(window->hide());  // a refused hide leaves nothing else to try
         return;
     }
     present(*window, events);
@@ -33,7 +38,7 @@ void show_picker(const WindowLookup& find_main_window, EventSink& events) {
 
 void hide_picker(const WindowLookup& find_main_window) {
     WindowControl* window = find_main_window ? find_main_window() : nullptr;
-    if (window != nullptr) window->hide();
+    if (window != nullptr) static_cast<void>(window->hide());  // refused: nothing else to try
 }
 
 }  // namespace ferrowyn

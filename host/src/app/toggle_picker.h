@@ -11,6 +11,9 @@ namespace ferrowyn {
 // window operations are ignored and the remaining steps still run.
 void toggle_picker(const WindowLookup& find_main_window, EventSink& events);
 
+// Shows, un-minimises and focuses the window, each step tried even when an earlier one failed.
+void present_window(WindowControl& window);
+
 // Shows, un-minimises and focuses the window, then sends "picker-shown"; never hides.
 void show_picker(const WindowLookup& find_main_window, EventSink& events);
 

@@ -3,17 +3,17 @@
 
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <string>
-#include <variant>
+
+#include "common/result.h"
 
 namespace ferrowyn {
 
-struct CommandError {
-    std::string message;
-};
+// The error a command answers the page with: a fixed prefix ending in ": " and the lower layer's
+// message, or the bridge's own argument errors.
+using CommandError = Error;
 
-// A result (JSON null for commands without one) or an error string.
-using CommandResult = std::variant<nlohmann::ordered_json, CommandError>;
+// A result (JSON null for commands without one) or an error.
+using CommandResult = Result<nlohmann::ordered_json>;
 
 // Runs on the UI thread with the already-checked argument object.
 using CommandHandler = std::function<CommandResult(const nlohmann::json& args)>;

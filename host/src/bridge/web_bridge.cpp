@@ -13,12 +13,12 @@ WebBridge::WebBridge(const CommandRegistry& registry, std::function<void()> star
 
 std::string bridge_answer_json(const CommandResult& result) {
     nlohmann::ordered_json answer;
-    if (const auto* value = std::get_if<nlohmann::ordered_json>(&result)) {
+    if (result) {
         answer["ok"] = true;
-        answer["result"] = *value;
+        answer["result"] = result.value();
     } else {
         answer["ok"] = false;
-        answer["error"] = std::get<CommandError>(result).message;
+        answer["error"] = result.error().message;
     }
     // Text from the clipboard or the page may hold broken UTF-8; replace it rather than throw.
     return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -2,12 +2,12 @@
 // entries only spare re-reading and re-encoding a clipboard that has not changed.
 #include "clipboard/clipboard_capture.h"
 
-#include "clipboard/base64.h"
 #include "clipboard/fingerprint.h"
 #include "clipboard/image_prepare.h"
 #include "clipboard/limits.h"
 #include "clipboard/payload.h"
-#include "clipboard/text_util.h"
+#include "common/base64.h"
+#include "common/text_util.h"
 
 namespace ferrowyn {
 namespace {

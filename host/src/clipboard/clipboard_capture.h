@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
-#include "app/desktop_state.h"
 #include "bridge/event_sink.h"
 #include "clipboard/clock.h"
+#include "common/desktop_state.h"
 #include "platform/clipboard.h"
 
 namespace ferrowyn {
@@ -28,7 +29,8 @@ enum class CacheMode { Remember, Reread };
 
 class ClipboardCapture {
   public:
-    ClipboardCapture(CaptureContext context, CacheMode mode) : context_(context), mode_(mode) {}
+    ClipboardCapture(CaptureContext context, CacheMode mode)
+        : context_(std::move(context)), mode_(mode) {}
 
     // Stores the fingerprint of the text on the clipboard, if any, without reporting it.
     void seed(ClipboardSource& source);

@@ -1,27 +1,42 @@
 // The clipboard as the app uses it: the watcher thread and the three clipboard commands, over the
-// X11 reader, Qt's clipboard on the GUI thread and the system clock.
+// clipboard parts the platform provides.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
-#include "app/desktop_state.h"
 #include "bridge/command.h"
 #include "bridge/event_sink.h"
 #include "clipboard/clipboard_watcher.h"
 #include "clipboard/clock.h"
+#include "common/desktop_state.h"
 #include "platform/clipboard.h"
 
 namespace ferrowyn {
 
+struct ClipboardParts {
+    // The GUI thread's reader (for "capture_clipboard_now") and writer.
+    std::shared_ptr<ClipboardSource> gui_source;
+    std::shared_ptr<ClipboardWriter> writer;
+    ImageDecoder decode;
+    // Opens the watcher thread's own reader; nullptr when there is no clipboard to watch.
+    std::function<std::unique_ptr<ClipboardSource>()> open_watcher_source;
+    std::shared_ptr<Clock> clock;
+};
+
 class ClipboardService {
   public:
     // `state` and `events` must outlive the service. Call on the GUI thread.
-    ClipboardService(DesktopState& state, EventSink& events, std::string source_tag);
+    ClipboardService(DesktopState& state, EventSink& events, std::string source_tag,
+                     ClipboardParts parts);
     ~ClipboardService();
+    ClipboardService(const ClipboardService&) = delete;
+    ClipboardService& operator=(const ClipboardService&) = delete;
 
-    // Starts the watcher thread; later calls do nothing. Without an X display the watcher
-    // watches an empty in-memory clipboard.
+    // Starts the watcher thread; later calls do nothing. Without a clipboard to watch, the
+    // watcher watches an empty in-memory clipboard. A thread that cannot be created throws
+    // std::system_error.
     void start_watcher();
 
     // The commands "capture_clipboard_now", "write_clipboard_text" (with the optional boolean
@@ -34,9 +49,7 @@ class ClipboardService {
     DesktopState& state_;
     EventSink& events_;
     std::string source_tag_;
-    std::shared_ptr<Clock> clock_;
-    std::unique_ptr<ClipboardSource> gui_source_;
-    std::unique_ptr<ClipboardWriter> writer_;
+    ClipboardParts parts_;
     std::unique_ptr<ClipboardWatcher> watcher_;
 };
 

@@ -7,7 +7,7 @@
 namespace ferrowyn {
 
 ClipboardWatcher::ClipboardWatcher(WatcherSetup setup)
-    : thread_([setup = std::move(setup)](std::stop_token stop) mutable {
+    : thread_([setup = std::move(setup)](const std::stop_token& stop) mutable {
           ClipboardCapture capture({*setup.slot, setup.events, *setup.clock, setup.source_tag},
                                    setup.mode);
           capture.seed(*setup.source);

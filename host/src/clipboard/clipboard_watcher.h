@@ -7,10 +7,10 @@
 #include <string>
 #include <thread>
 
-#include "app/desktop_state.h"
 #include "bridge/event_sink.h"
 #include "clipboard/clipboard_capture.h"
 #include "clipboard/clock.h"
+#include "common/desktop_state.h"
 #include "platform/clipboard.h"
 
 namespace ferrowyn {

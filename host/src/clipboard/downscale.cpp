@@ -75,7 +75,7 @@ Bitmap resample_linear(const Bitmap& image, Size target) {
         for (std::size_t k = 0; k < tap.weights.size(); ++k) {
             const std::uint8_t* src = image.pixels.data() + (tap.first + k) * in_stride;
             const float w = tap.weights[k];
-            for (std::size_t i = 0; i < in_stride; ++i) row[i] += w * src[i];
+            for (std::size_t i = 0; i < in_stride; ++i) row[i] += w * static_cast<float>(src[i]);
         }
         std::uint8_t* dst = out.pixels.data() + std::size_t{y} * target.width * 4;
         for (std::uint32_t x = 0; x < target.width; ++x) {

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "clipboard/text_util.h"
+#include "common/text_util.h"
 
 namespace ferrowyn {
 

@@ -1,10 +1,10 @@
 // Validation, downscale and encoding, in the order the watcher applies them.
 #include "clipboard/image_prepare.h"
 
-#include "clipboard/bitmap_checks.h"
 #include "clipboard/downscale.h"
 #include "clipboard/limits.h"
 #include "clipboard/png_codec.h"
+#include "platform/bitmap_checks.h"
 
 namespace ferrowyn {
 

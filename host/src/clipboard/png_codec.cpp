@@ -8,7 +8,7 @@
 #include <csetjmp>
 #include <new>
 
-#include "clipboard/bitmap_checks.h"
+#include "platform/bitmap_checks.h"
 
 namespace ferrowyn {
 namespace {

@@ -29,9 +29,9 @@ const char* reader_format(ImageFormat format) {
 
 }  // namespace
 
-std::variant<Bitmap, std::string> decode_image(std::span<const std::uint8_t> bytes) {
+Result<Bitmap> decode_image(std::span<const std::uint8_t> bytes) {
     const auto format = detect_image_format(bytes);
-    if (!format) return std::string("The image format could not be determined");
+    if (!format) return Error{"The image format could not be determined"};
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
@@ -40,9 +40,9 @@ std::variant<Bitmap, std::string> decode_image(std::span<const std::uint8_t> byt
     reader.setAllocationLimit(kAllocationLimitMiB);
     reader.setAutoTransform(false);
     const QImage image = reader.read();
-    if (image.isNull()) return reader.errorString().toStdString();
+    if (image.isNull()) return Error{reader.errorString().toStdString()};
     const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-    if (rgba.isNull()) return std::string("The image could not be converted to RGBA");
+    if (rgba.isNull()) return Error{"The image could not be converted to RGBA"};
     Bitmap bitmap{
         static_cast<std::uint32_t>(rgba.width()), static_cast<std::uint32_t>(rgba.height()), {}};
     const std::size_t row = std::size_t{bitmap.width} * 4;

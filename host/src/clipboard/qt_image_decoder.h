@@ -3,15 +3,14 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
-#include <variant>
 
+#include "common/result.h"
 #include "platform/clipboard.h"
 
 namespace ferrowyn {
 
 // Picks the reader from the bytes' magic number, never from a name or media type, and limits
-// decoding to 512 MiB. Answers straight-alpha RGBA pixels or an error text.
-std::variant<Bitmap, std::string> decode_image(std::span<const std::uint8_t> bytes);
+// decoding to 512 MiB. Answers straight-alpha RGBA pixels or the reader's error.
+Result<Bitmap> decode_image(std::span<const std::uint8_t> bytes);
 
 }  // namespace ferrowyn

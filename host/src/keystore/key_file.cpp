@@ -32,8 +32,8 @@ class Descriptor {
     int fd_;
 };
 
-std::string errno_text(const std::string& what) {
-    return what + ": " + std::strerror(errno);
+Error errno_error(const std::string& what) {
+    return {what + ": " + std::strerror(errno)};
 }
 
 }  // namespace
@@ -56,33 +56,33 @@ KeyFileRead read_key_file(const std::filesystem::path& path) {
     return result;
 }
 
-std::optional<std::string> write_key_file(const std::filesystem::path& path, const KeyBytes& key) {
+Status write_key_file(const std::filesystem::path& path, const KeyBytes& key) {
     const auto folder = path.parent_path();
     std::error_code error;
     if (!std::filesystem::exists(folder, error)) {
         std::filesystem::create_directories(folder, error);
-        if (error) return "cannot create " + folder.string() + ": " + error.message();
+        if (error) return Error{"cannot create " + folder.string() + ": " + error.message()};
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
     }
     const auto temporary = std::filesystem::path(path.string() + ".new");
     ::unlink(temporary.c_str());
     Descriptor fd(
         ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (fd.get() < 0) return errno_text("cannot create " + temporary.string());
+    if (fd.get() < 0) return errno_error("cannot create " + temporary.string());
     const bool written =
         ::write(fd.get(), key.data(), key.size()) == static_cast<ssize_t>(key.size()) &&
         ::fsync(fd.get()) == 0;
     if (!fd.close() || !written) {
-        const auto failure = errno_text("cannot write " + temporary.string());
+        const auto failure = errno_error("cannot write " + temporary.string());
         ::unlink(temporary.c_str());
         return failure;
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const auto failure = errno_text("cannot replace " + path.string());
+        const auto failure = errno_error("cannot replace " + path.string());
         ::unlink(temporary.c_str());
         return failure;
     }
-    return std::nullopt;
+    return {};
 }
 
 void remove_key_file(const std::filesystem::path& path) {

@@ -2,9 +2,8 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
-#include <string>
 
+#include "common/result.h"
 #include "keystore/storage_key.h"
 
 namespace ferrowyn {
@@ -21,8 +20,8 @@ struct KeyFileRead {
 KeyFileRead read_key_file(const std::filesystem::path& path);
 
 // Replaces the file atomically with one of mode 0600, creating its folder with mode 0700 when
-// missing. Answers an error text on failure.
-std::optional<std::string> write_key_file(const std::filesystem::path& path, const KeyBytes& key);
+// missing. Fails with what went wrong and the file's name.
+Status write_key_file(const std::filesystem::path& path, const KeyBytes& key);
 
 void remove_key_file(const std::filesystem::path& path);
 

@@ -57,14 +57,16 @@ SecretRead QtKeychainStore::read() {
     return result;
 }
 
-bool QtKeychainStore::write(const std::string& secret) {
+Status QtKeychainStore::write(const std::string& secret) {
     const JobHandle<QKeychain::WritePasswordJob> job(new QKeychain::WritePasswordJob(service_));
     job->setAutoDelete(false);
     job->setKey(entry_);
     QByteArray data(secret.data(), static_cast<qsizetype>(secret.size()));
     job->setBinaryData(data);
     data.fill('\0');
-    return run(*job, patience_) && job->error() == QKeychain::NoError;
+    if (!run(*job, patience_)) return Error{"the credential store did not answer in time"};
+    if (job->error() != QKeychain::NoError) return Error{job->errorString().toStdString()};
+    return {};
 }
 
 }  // namespace ferrowyn

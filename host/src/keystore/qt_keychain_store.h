@@ -17,7 +17,7 @@ class QtKeychainStore final : public CredentialStore {
                     std::chrono::milliseconds patience = std::chrono::seconds(15));
 
     SecretRead read() override;
-    bool write(const std::string& secret) override;
+    Status write(const std::string& secret) override;
 
   private:
     QString service_;

@@ -19,8 +19,8 @@ bool from_secret(const std::string& secret, KeyBytes& key) {
     return true;
 }
 
-std::variant<StorageKey, std::string> key_from_file(const std::filesystem::path& key_file,
-                                                    const RandomKey& random_key) {
+Result<StorageKey> key_from_file(const std::filesystem::path& key_file,
+                                 const RandomKey& random_key) {
     const auto existing = read_key_file(key_file);
     if (existing.status == KeyFileStatus::Found) {
         return StorageKey{existing.bytes, KeyProtection::KeyFile};
@@ -28,15 +28,17 @@ std::variant<StorageKey, std::string> key_from_file(const std::filesystem::path&
     // A missing file, or one others could read, gets a new key; sealed sessions under the old
     // key then read as signed out, which is the safe side.
     const StorageKey fresh{random_key(), KeyProtection::KeyFile};
-    if (const auto failure = write_key_file(key_file, fresh.bytes)) return *failure;
+    if (const Status written = write_key_file(key_file, fresh.bytes); !written) {
+        return written.error();
+    }
     return fresh;
 }
 
 }  // namespace
 
-std::variant<StorageKey, std::string> resolve_storage_key(CredentialStore& store,
-                                                          const std::filesystem::path& key_file,
-                                                          const RandomKey& random_key) {
+Result<StorageKey> resolve_storage_key(CredentialStore& store,
+                                       const std::filesystem::path& key_file,
+                                       const RandomKey& random_key) {
     auto stored = store.read();
     StorageKey key{{}, KeyProtection::Keychain};
     if (stored.status == SecretReadStatus::Found && from_secret(stored.secret, key.bytes)) {
@@ -48,8 +50,9 @@ std::variant<StorageKey, std::string> resolve_storage_key(CredentialStore& store
     const auto earlier = read_key_file(key_file);
     key.bytes = earlier.status == KeyFileStatus::Found ? earlier.bytes : random_key();
     auto secret = as_secret(key.bytes);
-    const bool kept = store.write(secret);
+    const Status kept = store.write(secret);
     std::fill(secret.begin(), secret.end(), '\0');
+    // A store that refuses is as good as none: the key file takes over, and why is not shown.
     if (!kept) return key_from_file(key_file, random_key);
     if (earlier.status != KeyFileStatus::Missing) remove_key_file(key_file);
     return key;

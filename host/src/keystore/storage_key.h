@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <variant>
+
+#include "common/result.h"
 
 namespace ferrowyn {
 
@@ -31,8 +32,8 @@ class CredentialStore {
   public:
     virtual ~CredentialStore() = default;
     virtual SecretRead read() = 0;
-    // Answers false when the store refused or did not answer.
-    virtual bool write(const std::string& secret) = 0;
+    // Fails when the store refused or did not answer.
+    virtual Status write(const std::string& secret) = 0;
 };
 
 using RandomKey = std::function<KeyBytes()>;
@@ -40,10 +41,10 @@ using RandomKey = std::function<KeyBytes()>;
 // The key in the credential store; a new one is made and stored when there is none (taking over
 // the key file of an earlier run without a store, so its sessions still open). When the store is
 // unavailable or refuses the write, the key file at `key_file` is used or created (mode 0600).
-// Answers an error text when neither place can hold a key.
-std::variant<StorageKey, std::string> resolve_storage_key(CredentialStore& store,
-                                                          const std::filesystem::path& key_file,
-                                                          const RandomKey& random_key);
+// Fails when neither place can hold a key.
+Result<StorageKey> resolve_storage_key(CredentialStore& store,
+                                       const std::filesystem::path& key_file,
+                                       const RandomKey& random_key);
 
 const char* protection_name(KeyProtection protection);
 

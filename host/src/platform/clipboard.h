@@ -3,9 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "common/result.h"
 
 namespace ferrowyn {
 
@@ -17,6 +21,10 @@ struct Bitmap {
     std::vector<std::uint8_t> pixels;
     bool operator==(const Bitmap&) const = default;
 };
+
+// Decodes PNG, JPEG or BMP bytes (the format found from the bytes) to complete RGBA pixels, or
+// answers the decoder's error.
+using ImageDecoder = std::function<Result<Bitmap>(std::span<const std::uint8_t> bytes)>;
 
 // Reads the clipboard; one object is used by one thread only.
 class ClipboardSource {
@@ -36,15 +44,15 @@ class ClipboardSource {
     virtual std::optional<Bitmap> read_bitmap() = 0;
 };
 
-// Writes the clipboard; called on the GUI thread. Each answers an error text on failure.
+// Writes the clipboard; called on the GUI thread. Each answers the clipboard's error on failure.
 class ClipboardWriter {
   public:
     virtual ~ClipboardWriter() = default;
     // Replaces the clipboard with `text`; when `concealed`, also marks it secret for other
     // clipboard managers.
-    virtual std::optional<std::string> set_text(const std::string& text, bool concealed) = 0;
+    virtual Status set_text(const std::string& text, bool concealed) = 0;
     // Replaces the clipboard with the image (complete pixel data).
-    virtual std::optional<std::string> set_image(const Bitmap& image) = 0;
+    virtual Status set_image(const Bitmap& image) = 0;
 };
 
 }  // namespace ferrowyn

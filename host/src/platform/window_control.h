@@ -4,6 +4,8 @@
 #include <functional>
 #include <optional>
 
+#include "common/result.h"
+
 namespace ferrowyn {
 
 class WindowControl {
@@ -12,11 +14,11 @@ class WindowControl {
     // Queries answer nullopt when the window system cannot tell.
     virtual std::optional<bool> is_visible() const = 0;
     virtual std::optional<bool> is_focused() const = 0;
-    // Operations answer false when they failed.
-    virtual bool show() = 0;
-    virtual bool unminimize() = 0;
-    virtual bool focus() = 0;
-    virtual bool hide() = 0;
+    // Operations answer the window system's error when they failed.
+    virtual Status show() = 0;
+    virtual Status unminimize() = 0;
+    virtual Status focus() = 0;
+    virtual Status hide() = 0;
 };
 
 // Finds the window "main"; answers nullptr when it does not exist (the pointer is not owned).

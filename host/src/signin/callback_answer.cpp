@@ -2,7 +2,7 @@
 // the first difference lies, so a local process cannot learn the nonce byte by byte.
 #include "signin/callback_answer.h"
 
-#include "clipboard/text_util.h"
+#include "common/text_util.h"
 
 namespace ferrowyn {
 namespace {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "clipboard/text_util.h"
+#include "common/text_util.h"
 
 namespace ferrowyn {
 namespace {

@@ -74,8 +74,8 @@ bool nothing_to_accept(int error) {
     return error == EAGAIN || error == EWOULDBLOCK || error == EINTR || error == ECONNABORTED;
 }
 
-void serve(Socket listening, std::string expected_state, std::string allowed_origin,
-           SigninCallbacks callbacks, ListenerTimings timings) {
+void serve(Socket listening, const std::string& expected_state, const std::string& allowed_origin,
+           const SigninCallbacks& callbacks, ListenerTimings timings) {
     using clock = std::chrono::steady_clock;
     const auto deadline = clock::now() + timings.lifetime;
     while (clock::now() < deadline) {
@@ -111,9 +111,9 @@ SigninCallbackListener::SigninCallbackListener(SigninCallbacks callbacks,
       fallback_origin_(std::move(fallback_origin)),
       timings_(timings) {}
 
-std::variant<std::uint16_t, std::string> SigninCallbackListener::start(
-    const std::string& expected_state, const std::string& allowed_origin) const {
-    if (!acceptable_state_nonce(expected_state)) return std::string("Invalid OAuth state nonce");
+Result<std::uint16_t> SigninCallbackListener::start(const std::string& expected_state,
+                                                    const std::string& allowed_origin) const {
+    if (!acceptable_state_nonce(expected_state)) return Error{"Invalid OAuth state nonce"};
 
     Socket listening(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     sockaddr_in address{};
@@ -123,12 +123,12 @@ std::variant<std::uint16_t, std::string> SigninCallbackListener::start(
     if (listening.fd() < 0 ||
         ::bind(listening.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(listening.fd(), SOMAXCONN) != 0) {
-        return "Failed to start local sign-in listener: " + system_error_text(errno);
+        return Error{"Failed to start local sign-in listener: " + system_error_text(errno)};
     }
     sockaddr_in bound{};
     socklen_t length = sizeof bound;
     if (::getsockname(listening.fd(), reinterpret_cast<sockaddr*>(&bound), &length) != 0) {
-        return "Failed to inspect local port: " + system_error_text(errno);
+        return Error{"Failed to inspect local port: " + system_error_text(errno)};
     }
     const int flags = ::fcntl(listening.fd(), F_GETFL);
     if (flags >= 0) ::fcntl(listening.fd(), F_SETFL, flags | O_NONBLOCK);
@@ -136,7 +136,7 @@ std::variant<std::uint16_t, std::string> SigninCallbackListener::start(
     std::thread(serve, std::move(listening), expected_state,
                 choose_allowed_origin(allowed_origin, fallback_origin_), callbacks_, timings_)
         .detach();
-    return ntohs(bound.sin_port);
+    return static_cast<std::uint16_t>(ntohs(bound.sin_port));
 }
 
 }  // namespace ferrowyn

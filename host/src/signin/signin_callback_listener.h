@@ -7,7 +7,8 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <variant>
+
+#include "common/result.h"
 
 namespace ferrowyn {
 
@@ -34,10 +35,10 @@ class SigninCallbackListener {
                            ListenerTimings timings = {});
 
     // Binds 127.0.0.1 on a port the system picks and starts the listener thread. Answers the
-    // port, or "Invalid OAuth state nonce", "Failed to start local sign-in listener: …" or
-    // "Failed to inspect local port: …".
-    std::variant<std::uint16_t, std::string> start(const std::string& expected_state,
-                                                   const std::string& allowed_origin) const;
+    // port, or fails with "Invalid OAuth state nonce", "Failed to start local sign-in listener:
+    // …" or "Failed to inspect local port: …".
+    Result<std::uint16_t> start(const std::string& expected_state,
+                                const std::string& allowed_origin) const;
 
   private:
     SigninCallbacks callbacks_;

@@ -13,8 +13,8 @@ CommandHandler start_listener_command(const SigninCallbackListener& listener) {
     return [&listener](const nlohmann::json& args) -> CommandResult {
         const auto started = listener.start(args.at("expectedState").get<std::string>(),
                                             args.at("allowedOrigin").get<std::string>());
-        if (const auto* error = std::get_if<std::string>(&started)) return CommandError{*error};
-        return nlohmann::ordered_json(std::get<std::uint16_t>(started));
+        if (!started) return CommandError{started.error().message};
+        return nlohmann::ordered_json(started.value());
     };
 }
 

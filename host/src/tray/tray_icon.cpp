@@ -5,8 +5,9 @@
 
 namespace ferrowyn {
 
-TrayIcon::TrayIcon(TrayMenuContext context, std::function<void()> on_left_click, const QIcon& icon)
-    : context_(std::move(context)),
+TrayIcon::TrayIcon(std::function<void(std::string_view id)> on_item,
+                   std::function<void()> on_left_click, const QIcon& icon)
+    : on_item_(std::move(on_item)),
       on_left_click_(std::move(on_left_click)),
       menu_(std::make_unique<QMenu>()) {
     for (const TrayMenuItem& item : tray_menu_items) {
@@ -14,8 +15,9 @@ TrayIcon::TrayIcon(TrayMenuContext context, std::function<void()> on_left_click,
         QAction* action = menu_->addAction(QString::fromUtf8(item.label));
         action->setObjectName(item.id);
         const std::string id = item.id;
-        connect(action, &QAction::triggered, this,
-                [this, id] { handle_tray_menu_item(id, context_); });
+        connect(action, &QAction::triggered, this, [this, id] {
+            if (on_item_) on_item_(id);
+        });
         if (id == "pause") pause_item_ = action;
     }
     icon_.setObjectName(tray_identifier);

@@ -8,8 +8,9 @@
 #include <QSystemTrayIcon>
 #include <functional>
 #include <memory>
+#include <string_view>
 
-#include "app/tray_menu_actions.h"
+#include "tray/tray_menu_items.h"
 
 namespace ferrowyn {
 
@@ -17,7 +18,9 @@ class TrayIcon final : public QObject {
     Q_OBJECT
 
   public:
-    TrayIcon(TrayMenuContext context, std::function<void()> on_left_click, const QIcon& icon);
+    // `on_item` gets the id of each chosen menu item.
+    TrayIcon(std::function<void(std::string_view id)> on_item, std::function<void()> on_left_click,
+             const QIcon& icon);
 
     // The "pause" item, for relabelling from the command "set_capture_paused".
     QPointer<QAction> pause_item() const { return pause_item_; }
@@ -26,7 +29,7 @@ class TrayIcon final : public QObject {
     void show() { icon_.show(); }
 
   private:
-    TrayMenuContext context_;
+    std::function<void(std::string_view id)> on_item_;
     std::function<void()> on_left_click_;
     std::unique_ptr<QMenu> menu_;
     QPointer<QAction> pause_item_;

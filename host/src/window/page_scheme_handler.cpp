@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
+#include <memory>
 #include <utility>
 
 #include "window/page_resources.h"
@@ -44,10 +45,13 @@ void PageSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
         }
         body = file.readAll();
     }
-    auto* buffer = new QBuffer(job);  // owned by the job
+    auto buffer = std::make_unique<QBuffer>();
     buffer->setData(body);
     buffer->open(QIODevice::ReadOnly);
-    job->reply(QByteArray::fromStdString(page_mime_type(*resource)), buffer);
+    // The engine reads the buffer until the job ends and does not own it: the job, as its Qt
+    // parent, deletes it then.
+    buffer->setParent(job);
+    job->reply(QByteArray::fromStdString(page_mime_type(*resource)), buffer.release());
 }
 
 }  // namespace ferrowyn

@@ -3,33 +3,32 @@
 
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 #include <optional>
-#include <utility>
 
+#include "platform/input_focus.h"
 #include "platform/window_control.h"
 
 namespace ferrowyn {
 
-// The window system's answer to "does this window hold the input focus?", nullopt when it has none.
-using FocusProbe = std::function<std::optional<bool>(WId)>;
-
 class QtWindowControl final : public WindowControl {
   public:
-    // Without a probe, or when it has no answer, focus is Qt's active window.
-    explicit QtWindowControl(QWidget& window, FocusProbe probe = {})
-        : window_(&window), probe_(std::move(probe)) {}
+    // Asks `probe` (not owned; null for none) who holds the input focus: Qt's own idea of the
+    // active window trails the window system's focus events, and after another program's window
+    // came and went it was seen to stay false while this window held the focus. Without a probe,
+    // or when it cannot tell, focus is Qt's active window.
+    explicit QtWindowControl(QWidget& window, const InputFocusProbe* probe = nullptr)
+        : window_(&window), probe_(probe) {}
 
     std::optional<bool> is_visible() const override;
     std::optional<bool> is_focused() const override;
-    bool show() override;
-    bool unminimize() override;
-    bool focus() override;
-    bool hide() override;
+    Status show() override;
+    Status unminimize() override;
+    Status focus() override;
+    Status hide() override;
 
   private:
     QPointer<QWidget> window_;
-    FocusProbe probe_;
+    const InputFocusProbe* probe_;
 };
 
 }  // namespace ferrowyn

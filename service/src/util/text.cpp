@@ -3,6 +3,7 @@
 
 #include "crypto/crypto.h"
 
+#include <array>
 #include <charconv>
 #include <ctime>
 
@@ -29,12 +30,34 @@ std::string newUuid() {
            hex.substr(16, 4) + "-" + hex.substr(20);
 }
 
+namespace {
+
+// The UTF-8 encodings of the characters with the Unicode White_Space property: the ASCII ones,
+// U+0085, U+00A0, U+1680, U+2000 to U+200A, U+2028, U+2029, U+202F, U+205F and U+3000. Each
+// starts with a lead byte, so in valid UTF-8 a match at either end is a whole character.
+constexpr std::array<std::string_view, 25> kWhiteSpace = {
+    "\t",           "\n",           "\v",           "\f",           "\r",           " ",
+    "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
+    "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88",
+    "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F",
+    "\xE3\x80\x80",
+};
+
+// The length of the white-space character that `text` starts (or, with `at_end`, ends) with;
+// 0 when there is none.
+std::size_t whiteSpaceAt(std::string_view text, bool at_end) {
+    for (const std::string_view space : kWhiteSpace) {
+        if (at_end ? text.ends_with(space) : text.starts_with(space)) return space.size();
+    }
+    return 0;
+}
+
+}  // namespace
+
 std::string_view trimmed(std::string_view text) {
-    constexpr std::string_view space = " \t\r\n\f\v";
-    const auto first = text.find_first_not_of(space);
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(space);
-    return text.substr(first, last - first + 1);
+    while (const std::size_t length = whiteSpaceAt(text, false)) text.remove_prefix(length);
+    while (const std::size_t length = whiteSpaceAt(text, true)) text.remove_suffix(length);
+    return text;
 }
 
 std::string lowerAscii(std::string_view text) {

@@ -14,6 +14,9 @@ std::string isoTime(std::int64_t millis);
 // A random version-4 UUID in its usual lower-case form.
 std::string newUuid();
 
+// `text` without the Unicode White_Space characters at both ends (tab, line feed, vertical tab,
+// form feed, carriage return, space, U+0085, U+00A0, U+1680, U+2000 to U+200A, U+2028, U+2029,
+// U+202F, U+205F, U+3000), the trimming the desktop host's content fingerprint uses too.
 std::string_view trimmed(std::string_view text);
 std::string lowerAscii(std::string_view text);
 

@@ -4,15 +4,16 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bridge/recording_event_sink.h"
-#include "clipboard/base64.h"
 #include "clipboard/clipboard_capture.h"
 #include "clipboard/clipboard_write.h"
 #include "clipboard/fingerprint.h"
 #include "clipboard/image_prepare.h"
 #include "clipboard/limits.h"
+#include "common/base64.h"
 #include "platform/fake/clipboard_fake.h"
 #include "test_bitmaps.h"
 
@@ -54,17 +55,18 @@ struct Step {
     std::optional<bool> result = std::nullopt;
 };
 
-Step copy(std::string text) {
+Step copy(const std::string& text) {
     return {[text](Rig& r) { r.clipboard.copy_text(text); }, {}};
 }
-Step copy_image(Bitmap b) {
+Step copy_image(const Bitmap& b) {
     return {[b](Rig& r) { r.clipboard.copy_bitmap(b); }, {}};
 }
 Step start() {
     return {[](Rig& r) { r.capture.seed(r.clipboard); }, {}};
 }
 Step tick(std::vector<std::string> expect = {}) {
-    return {[](Rig& r) { capture_unless_paused(r.paused, r.capture, r.clipboard); }, expect};
+    return {[](Rig& r) { capture_unless_paused(r.paused, r.capture, r.clipboard); },
+            std::move(expect)};
 }
 // The command runs its own capture without memory, as on the GUI thread.
 Step now(bool result, std::vector<std::string> expect = {}) {
@@ -73,18 +75,19 @@ Step now(bool result, std::vector<std::string> expect = {}) {
                                          CacheMode::Reread);
                 r.last_result = capture_unless_paused(r.paused, command, r.clipboard);
             },
-            expect, result};
+            std::move(expect), result};
 }
 Step pause(bool paused) {
     return {[paused](Rig& r) { r.paused = paused; }, {}};
 }
-Step host_writes(std::string text) {
-    return {[text](Rig& r) { write_clipboard_text(r.slot, r.clipboard, text, false); }, {}};
+Step host_writes(const std::string& text) {
+    return {[text](Rig& r) { EXPECT_TRUE(write_clipboard_text(r.slot, r.clipboard, text, false)); },
+            {}};
 }
-Step host_write_fails(std::string text) {
+Step host_write_fails(const std::string& text) {
     return {[text](Rig& r) {
                 r.clipboard.write_failure = "busy";
-                write_clipboard_text(r.slot, r.clipboard, text, false);
+                EXPECT_FALSE(write_clipboard_text(r.slot, r.clipboard, text, false));
                 r.clipboard.write_failure.reset();
             },
             {}};
@@ -249,8 +252,8 @@ TEST(CaptureTicks, DataUrlLimitHoldsBackTheImageButKeepsItsFingerprint) {
         const auto png = prepare_image(testing::noise(1600, 212, noisy));
         return 22 + (png->png.size() + 2) / 3 * 4;
     };
-    std::size_t lo = 1600 * 200;
-    std::size_t hi = 1600 * 212;
+    std::size_t lo = std::size_t{1600} * 200;
+    std::size_t hi = std::size_t{1600} * 212;
     ASSERT_LE(url_length(lo), MAX_DATA_URL_LENGTH);
     ASSERT_GT(url_length(hi), MAX_DATA_URL_LENGTH);
     while (hi - lo > 1) {

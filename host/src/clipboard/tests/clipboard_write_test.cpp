@@ -6,13 +6,13 @@
 #include <QImage>
 
 #include "bridge/recording_event_sink.h"
-#include "clipboard/base64.h"
 #include "clipboard/clipboard_capture.h"
 #include "clipboard/clipboard_write.h"
 #include "clipboard/fingerprint.h"
 #include "clipboard/image_prepare.h"
 #include "clipboard/png_codec.h"
 #include "clipboard/qt_image_decoder.h"
+#include "common/base64.h"
 #include "platform/fake/clipboard_fake.h"
 #include "test_bitmaps.h"
 
@@ -27,6 +27,12 @@ class FixedClock final : public Clock {
     bool sleep_for(std::chrono::milliseconds, std::stop_token) override { return true; }
 };
 
+// The error text of a write; nullopt when it succeeded.
+std::optional<std::string> failure(const Status& written) {
+    if (written) return std::nullopt;
+    return written.error().message;
+}
+
 struct Rig {
     FakeClipboard clipboard;
     FingerprintSlot slot;
@@ -36,7 +42,7 @@ struct Rig {
     ImageDecoder decode = decode_image;
 
     std::optional<std::string> write_image(const std::string& url) {
-        return write_clipboard_image(slot, clipboard, decode, url);
+        return failure(write_clipboard_image(slot, clipboard, decode, url));
     }
 };
 
@@ -60,19 +66,20 @@ std::vector<std::uint8_t> jpeg_of(const Bitmap& b) {
 
 TEST(ClipboardWrite, TextRecordsItsFingerprintBeforeWriting) {
     Rig rig;
-    EXPECT_EQ(write_clipboard_text(rig.slot, rig.clipboard, "a\r\nb  ", false), std::nullopt);
+    EXPECT_EQ(failure(write_clipboard_text(rig.slot, rig.clipboard, "a\r\nb  ", false)),
+              std::nullopt);
     EXPECT_EQ(rig.slot.load(), fingerprint_text("a\nb"));
     EXPECT_EQ(rig.clipboard.read_text(), "a\r\nb  ");
     EXPECT_FALSE(rig.capture.capture(rig.clipboard));
 
-    EXPECT_EQ(write_clipboard_text(rig.slot, rig.clipboard, "", false), std::nullopt);
+    EXPECT_EQ(failure(write_clipboard_text(rig.slot, rig.clipboard, "", false)), std::nullopt);
     EXPECT_EQ(rig.slot.load(), fingerprint_bytes(""));
     EXPECT_FALSE(rig.capture.capture(rig.clipboard));
 }
 
 TEST(ClipboardWrite, ConcealedTextIsMarkedForOtherClipboardManagers) {
     Rig rig;
-    EXPECT_EQ(write_clipboard_text(rig.slot, rig.clipboard, "s3cret", true), std::nullopt);
+    EXPECT_EQ(failure(write_clipboard_text(rig.slot, rig.clipboard, "s3cret", true)), std::nullopt);
     EXPECT_TRUE(rig.clipboard.last_write_concealed);
     EXPECT_TRUE(rig.clipboard.concealed());
 }
@@ -80,7 +87,7 @@ TEST(ClipboardWrite, ConcealedTextIsMarkedForOtherClipboardManagers) {
 TEST(ClipboardWrite, FailedTextWriteKeepsTheNewFingerprint) {
     Rig rig;
     rig.clipboard.write_failure = "owner did not answer";
-    EXPECT_EQ(write_clipboard_text(rig.slot, rig.clipboard, "x", false),
+    EXPECT_EQ(failure(write_clipboard_text(rig.slot, rig.clipboard, "x", false)),
               "Failed to copy text: owner did not answer");
     EXPECT_EQ(rig.slot.load(), fingerprint_text("x"));
 }
@@ -157,7 +164,7 @@ TEST(ClipboardWrite, JpegWrittenBackComesBackOnceAsPng) {
     EXPECT_FALSE(rig.capture.capture(rig.clipboard));
     const auto events = rig.events.events();
     ASSERT_EQ(events.size(), 1u);
-    const auto decoded = std::get<Bitmap>(decode_image(jpeg));
+    const auto decoded = decode_image(jpeg).value();
     EXPECT_EQ(events[0].payload["imageBase64"],
               "data:image/png;base64," + encoded(png_of(decoded)));
 }

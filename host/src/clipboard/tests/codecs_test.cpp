@@ -1,12 +1,12 @@
 // Fingerprints, white space, base64, PNG and the downscale arithmetic.
 #include <gtest/gtest.h>
 
-#include "clipboard/base64.h"
 #include "clipboard/downscale.h"
 #include "clipboard/fingerprint.h"
 #include "clipboard/png_codec.h"
 #include "clipboard/qt_image_decoder.h"
-#include "clipboard/text_util.h"
+#include "common/base64.h"
+#include "common/text_util.h"
 #include "test_bitmaps.h"
 
 namespace ferrowyn {
@@ -42,12 +42,12 @@ TEST(TextUtil, TrimsEveryUnicodeWhiteSpaceAndNothingElse) {
 TEST(Base64, EncodesAndRejectsEveryNonCanonicalForm) {
     const std::vector<std::uint8_t> bytes = {0xFB, 0xFF, 0x00, 'a', 'b'};
     EXPECT_EQ(base64_encode(bytes), "+/8AYWI=");
-    EXPECT_EQ(std::get<std::vector<std::uint8_t>>(base64_decode("+/8AYWI=")), bytes);
-    EXPECT_TRUE(std::get<std::vector<std::uint8_t>>(base64_decode("")).empty());
+    EXPECT_EQ(base64_decode("+/8AYWI=").value(), bytes);
+    EXPECT_TRUE(base64_decode("").value().empty());
     for (const char* bad : {"QUI", "QUI=\n", "QU=I", "Q===", "QUI-", "QQ==QQ==", "QUJ=", " QUI="}) {
-        EXPECT_TRUE(std::holds_alternative<Base64Error>(base64_decode(bad))) << bad;
+        EXPECT_FALSE(base64_decode(bad).ok()) << bad;
     }
-    EXPECT_EQ(std::get<Base64Error>(base64_decode("QU*=")).message, "Invalid symbol 42, offset 2.");
+    EXPECT_EQ(base64_decode("QU*=").error().message, "Invalid symbol 42, offset 2.");
 }
 
 TEST(Png, DeterministicAndStraightAlphaSurvivesTheRoundTrip) {
@@ -58,8 +58,8 @@ TEST(Png, DeterministicAndStraightAlphaSurvivesTheRoundTrip) {
     ASSERT_TRUE(first);
     EXPECT_EQ(encode_png(image), first);
     const auto decoded = decode_image(*first);
-    ASSERT_TRUE(std::holds_alternative<Bitmap>(decoded));
-    EXPECT_EQ(std::get<Bitmap>(decoded), image);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded.value(), image);
     EXPECT_FALSE(encode_png(Bitmap{2, 2, std::vector<std::uint8_t>(15, 0)}));
 }
 
@@ -80,7 +80,7 @@ TEST(Downscale, AveragesNeighboursPerChannel) {
     const Bitmap half = resample_linear(stripes, {2, 1});
     ASSERT_EQ(half.pixels.size(), 8u);
     for (int c = 0; c < 4; ++c) {
-        EXPECT_NEAR(half.pixels[c], stripes.pixels[4 + c] / 2, 40) << c;
+        EXPECT_NEAR(half.pixels[c], stripes.pixels[4 + c] / 2.0, 40) << c;
     }
     const Bitmap flat{3, 3, std::vector<std::uint8_t>(36, 77)};
     EXPECT_EQ(resample_linear(flat, {2, 2}).pixels, std::vector<std::uint8_t>(16, 77));

@@ -24,10 +24,10 @@ TEST(QtKeychainStore, WritesReadsAndKeepsTheSessionKeyInTheSecretService) {
     };
     const auto first = resolve_storage_key(store, key_file, random_key);
     const auto second = resolve_storage_key(store, key_file, random_key);
-    ASSERT_TRUE(std::holds_alternative<StorageKey>(first));
-    ASSERT_TRUE(std::holds_alternative<StorageKey>(second));
-    EXPECT_EQ(std::get<StorageKey>(first).protection, KeyProtection::Keychain);
-    EXPECT_EQ(std::get<StorageKey>(second).bytes, std::get<StorageKey>(first).bytes);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(first.value().protection, KeyProtection::Keychain);
+    EXPECT_EQ(second.value().bytes, first.value().bytes);
     EXPECT_EQ(made, 1);
     EXPECT_FALSE(std::filesystem::exists(key_file));
 

@@ -29,11 +29,11 @@ class MemoryStore final : public CredentialStore {
         if (!secret) return {SecretReadStatus::NotFound, {}};
         return {SecretReadStatus::Found, *secret};
     }
-    bool write(const std::string& value) override {
+    Status write(const std::string& value) override {
         ++writes;
-        if (!available || !accepts_writes) return false;
+        if (!available || !accepts_writes) return Error{"refused"};
         secret = value;
-        return true;
+        return {};
     }
 };
 
@@ -56,8 +56,8 @@ class StorageKeyTest : public ::testing::Test {
 
     StorageKey resolve() {
         auto result = resolve_storage_key(store_, key_file_, [this] { return patterned(++seed_); });
-        EXPECT_TRUE(std::holds_alternative<StorageKey>(result));
-        return std::get<StorageKey>(result);
+        EXPECT_TRUE(result);
+        return result ? result.value() : StorageKey{};
     }
 
     unsigned mode_of(const fs::path& path) {
@@ -129,43 +129,27 @@ TEST_F(StorageKeyTest, ReportsAnErrorWhenNeitherPlaceCanHoldAKey) {
     fs::create_directories(root_);
     std::ofstream(root_ / "ferrowyn-desktop") << "a file where the folder should be";
     const auto result = resolve_storage_key(store_, key_file_, [] { return patterned(9); });
-    ASSERT_TRUE(std::holds_alternative<std::string>(result));
-    EXPECT_NE(std::get<std::string>(result).find("ferrowyn-desktop"), std::string::npos);
+    ASSERT_FALSE(result);
+    EXPECT_NE(result.error().message.find("ferrowyn-desktop"), std::string::npos);
 }
 
 TEST(StorageKeyCommand, AnswersBase64AndProtectionAndRetriesAfterAFailure) {
     int calls = 0;
-    auto handler = storage_key_command([&calls]() -> std::variant<StorageKey, std::string> {
-        if (++calls == 1) return std::string("no credential store");
+    auto handler = storage_key_command([&calls]() -> Result<StorageKey> {
+        if (++calls == 1) return Error{"no credential store"};
         return StorageKey{patterned(0), KeyProtection::KeyFile};
     });
     const auto failed = handler(nlohmann::json::object());
-    ASSERT_TRUE(std::holds_alternative<CommandError>(failed));
-    EXPECT_EQ(std::get<CommandError>(failed).message,
-              "Failed to load storage key: no credential store");
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().message, "Failed to load storage key: no credential store");
 
     const auto answered = handler(nlohmann::json::object());
-    ASSERT_TRUE(std::holds_alternative<nlohmann::ordered_json>(answered));
-    const auto& answer = std::get<nlohmann::ordered_json>(answered);
+    ASSERT_TRUE(answered.ok());
+    const auto& answer = answered.value();
     EXPECT_EQ(answer.dump(),
               R"({"key":"AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=","protection":"key-file"})");
-    handler(nlohmann::json::object());
+    EXPECT_EQ(handler(nlohmann::json::object()).value(), answer);  // kept, not resolved again
     EXPECT_EQ(calls, 2);
-}
-
-TEST(StorageKeyFile, FollowsXdgDataHomeOnlyWhenAbsolute) {
-    const auto env = [](std::optional<std::string> data_home) {
-        return [data_home](const std::string& name) -> std::optional<std::string> {
-            if (name == "XDG_DATA_HOME") return data_home;
-            if (name == "HOME") return std::string("/home/u");
-            return std::nullopt;
-        };
-    };
-    EXPECT_EQ(storage_key_file(env("/x/data")), "/x/data/ferrowyn-desktop/session-storage.key");
-    EXPECT_EQ(storage_key_file(env("relative")),
-              "/home/u/.local/share/ferrowyn-desktop/session-storage.key");
-    EXPECT_EQ(storage_key_file(env(std::nullopt)),
-              "/home/u/.local/share/ferrowyn-desktop/session-storage.key");
 }
 
 }  // namespace

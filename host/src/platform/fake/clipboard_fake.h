@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/clipboard.h"
 
@@ -39,16 +40,16 @@ class FakeClipboard final : public ClipboardSource, public ClipboardWriter {
         return bitmap_;
     }
 
-    std::optional<std::string> set_text(const std::string& text, bool concealed) override {
-        if (write_failure) return write_failure;
+    Status set_text(const std::string& text, bool concealed) override {
+        if (write_failure) return Error{*write_failure};
         last_write_concealed = concealed;
         copy(text, std::nullopt, concealed);
-        return std::nullopt;
+        return {};
     }
-    std::optional<std::string> set_image(const Bitmap& image) override {
-        if (write_failure) return write_failure;
+    Status set_image(const Bitmap& image) override {
+        if (write_failure) return Error{*write_failure};
         copy(std::nullopt, image, false);
-        return std::nullopt;
+        return {};
     }
 
   private:

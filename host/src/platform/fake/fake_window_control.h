@@ -27,16 +27,16 @@ class FakeWindowControl final : public WindowControl {
         if (queries_fail) return std::nullopt;
         return focused && !minimized;
     }
-    bool show() override {
+    Status show() override {
         return record("show", [this] { visible = true; });
     }
-    bool unminimize() override {
+    Status unminimize() override {
         return record("unminimize", [this] { minimized = false; });
     }
-    bool focus() override {
+    Status focus() override {
         return record("focus", [this] { focused = true; });
     }
-    bool hide() override {
+    Status hide() override {
         return record("hide", [this] {
             visible = false;
             focused = false;
@@ -45,11 +45,11 @@ class FakeWindowControl final : public WindowControl {
 
   private:
     template <typename Change>
-    bool record(const char* name, Change change) {
+    Status record(const char* name, Change change) {
         calls.emplace_back(name);
-        if (operations_fail) return false;
+        if (operations_fail) return Error{std::string(name) + " was refused"};
         change();
-        return true;
+        return {};
     }
 };
 

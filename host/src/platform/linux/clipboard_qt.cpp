@@ -9,9 +9,9 @@
 #include <cstring>
 #include <memory>
 
-#include "clipboard/bitmap_checks.h"
-#include "clipboard/concealment.h"
-#include "clipboard/text_util.h"
+#include "common/text_util.h"
+#include "platform/bitmap_checks.h"
+#include "platform/concealment.h"
 
 namespace ferrowyn {
 namespace {
@@ -21,14 +21,14 @@ const QMimeData* current() {
     return clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
 }
 
-std::optional<std::string> publish(std::unique_ptr<QMimeData> data) {
+Status publish(std::unique_ptr<QMimeData> data) {
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard) return std::string("no clipboard is available");
+    if (!clipboard) return Error{"no clipboard is available"};
     clipboard->setMimeData(data.release(), QClipboard::Clipboard);
     if (clipboard->supportsSelection() && !clipboard->ownsClipboard()) {
-        return std::string("the clipboard could not be taken over");
+        return Error{"the clipboard could not be taken over"};
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace
@@ -65,16 +65,16 @@ std::optional<Bitmap> QtClipboardSource::read_bitmap() {
     return bitmap;
 }
 
-std::optional<std::string> QtClipboardWriter::set_text(const std::string& text, bool concealed) {
+Status QtClipboardWriter::set_text(const std::string& text, bool concealed) {
     auto data = std::make_unique<QMimeData>();
     data->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     if (concealed) data->setData(kPasswordManagerHintFormat, kPasswordManagerHintSecret);
     return publish(std::move(data));
 }
 
-std::optional<std::string> QtClipboardWriter::set_image(const Bitmap& image) {
+Status QtClipboardWriter::set_image(const Bitmap& image) {
     if (!has_complete_pixels(image) || image.width == 0 || image.height == 0) {
-        return std::string("the image has no pixels");
+        return Error{"the image has no pixels"};
     }
     const QImage view(image.pixels.data(), static_cast<int>(image.width),
                       static_cast<int>(image.height), static_cast<qsizetype>(image.width) * 4,

@@ -23,8 +23,8 @@ class QtClipboardSource final : public ClipboardSource {
 // (image/png first).
 class QtClipboardWriter final : public ClipboardWriter {
   public:
-    std::optional<std::string> set_text(const std::string& text, bool concealed) override;
-    std::optional<std::string> set_image(const Bitmap& image) override;
+    Status set_text(const std::string& text, bool concealed) override;
+    Status set_image(const Bitmap& image) override;
 };
 
 }  // namespace ferrowyn

@@ -7,29 +7,15 @@
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
-#include <cstdlib>
 #include <cstring>
 
-#include "clipboard/concealment.h"
-#include "clipboard/text_util.h"
+#include "common/text_util.h"
+#include "platform/concealment.h"
 
 namespace ferrowyn {
 namespace {
 
 constexpr std::size_t kMaxTransferBytes = 256u << 20;
-
-template <typename T>
-struct Reply {
-    std::unique_ptr<T, decltype(&std::free)> value{nullptr, &std::free};
-    explicit operator bool() const { return value != nullptr; }
-    T* operator->() const { return value.get(); }
-};
-template <typename T>
-Reply<T> wrap(T* raw) {
-    Reply<T> reply;
-    reply.value.reset(raw);
-    return reply;
-}
 
 std::string latin1_to_utf8(const std::vector<std::uint8_t>& bytes) {
     std::string out;
@@ -45,10 +31,6 @@ std::string latin1_to_utf8(const std::vector<std::uint8_t>& bytes) {
 }
 
 }  // namespace
-
-void X11ClipboardSource::EventFree::operator()(xcb_generic_event_t* event) const {
-    std::free(event);
-}
 
 std::unique_ptr<X11ClipboardSource> X11ClipboardSource::open(ImageDecoder decode,
                                                              std::chrono::milliseconds timeout) {
@@ -82,7 +64,7 @@ bool X11ClipboardSource::set_up() {
 
     const xcb_query_extension_reply_t* ext = xcb_get_extension_data(connection_, &xcb_xfixes_id);
     if (ext && ext->present) {
-        auto version = wrap(xcb_xfixes_query_version_reply(
+        auto version = xcb_owned(xcb_xfixes_query_version_reply(
             connection_, xcb_xfixes_query_version(connection_, 5, 0), nullptr));
         if (version) {
             xfixes_ = true;
@@ -100,7 +82,7 @@ bool X11ClipboardSource::set_up() {
 
 std::uint32_t X11ClipboardSource::atom(const std::string& name) {
     if (const auto found = atoms_.find(name); found != atoms_.end()) return found->second;
-    auto reply = wrap(xcb_intern_atom_reply(
+    auto reply = xcb_owned(xcb_intern_atom_reply(
         connection_,
         xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(name.size()), name.c_str()),
         nullptr));
@@ -157,15 +139,15 @@ X11ClipboardSource::Event X11ClipboardSource::wait_for(
 
 std::optional<std::vector<std::uint8_t>> X11ClipboardSource::take_property(bool* incremental) {
     const std::uint32_t property = atom("FERROWYN_CLIPBOARD");
-    auto reply = wrap(xcb_get_property_reply(
+    auto reply = xcb_owned(xcb_get_property_reply(
         connection_,
         xcb_get_property(connection_, 1, window_, property, XCB_GET_PROPERTY_TYPE_ANY, 0,
                          kMaxTransferBytes / 4),
         nullptr));
     if (!reply) return std::nullopt;
     if (incremental) *incremental = reply->type == atom("INCR");
-    const auto* bytes = static_cast<const std::uint8_t*>(xcb_get_property_value(reply.value.get()));
-    const int length = xcb_get_property_value_length(reply.value.get());
+    const auto* bytes = static_cast<const std::uint8_t*>(xcb_get_property_value(reply.get()));
+    const int length = xcb_get_property_value_length(reply.get());
     return std::vector<std::uint8_t>(bytes, bytes + (length > 0 ? length : 0));
 }
 
@@ -243,7 +225,7 @@ std::optional<Bitmap> X11ClipboardSource::read_bitmap() {
         const auto data = convert(atom(name));
         if (!data) continue;
         auto decoded = decode_(*data);
-        if (auto* bitmap = std::get_if<Bitmap>(&decoded)) return std::move(*bitmap);
+        if (decoded) return std::move(decoded).value();
     }
     return std::nullopt;
 }

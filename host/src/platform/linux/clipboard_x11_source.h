@@ -14,8 +14,8 @@
 
 #include <xcb/xcb.h>
 
-#include "clipboard/clipboard_write.h"
 #include "platform/clipboard.h"
+#include "platform/linux/xcb_reply.h"
 
 namespace ferrowyn {
 
@@ -36,10 +36,7 @@ class X11ClipboardSource final : public ClipboardSource {
     std::optional<Bitmap> read_bitmap() override;
 
   private:
-    struct EventFree {
-        void operator()(xcb_generic_event_t* event) const;
-    };
-    using Event = std::unique_ptr<xcb_generic_event_t, EventFree>;
+    using Event = XcbPtr<xcb_generic_event_t>;
     enum class Wait { SelectionNotify, NewPropertyValue };
 
     X11ClipboardSource(xcb_connection_t* connection, ImageDecoder decode,

@@ -3,9 +3,10 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <cstdlib>
 #include <memory>
 #include <utility>
+
+#include "platform/linux/xcb_reply.h"
 
 // Xlib's macros (Bool, Status, None) break Qt headers, so X11 comes last.
 #include <X11/Xlib.h>
@@ -50,17 +51,17 @@ void X11GlobalHotkey::ungrab() {
     xcb_flush(connection_);
 }
 
-std::string X11GlobalHotkey::register_picker_hotkey(std::function<void()> on_press) {
+Result<void, HotkeyError> X11GlobalHotkey::register_picker_hotkey(std::function<void()> on_press) {
     auto* x11 = qGuiApp == nullptr ? nullptr
                                    : qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr || x11->connection() == nullptr || x11->display() == nullptr) {
-        return "no X11 display";
+        return HotkeyError{false, "no X11 display"};
     }
     Display* display = x11->display();
     connection_ = x11->connection();
     root_ = static_cast<std::uint32_t>(DefaultRootWindow(display));
     keycode_ = static_cast<std::uint8_t>(XKeysymToKeycode(display, XK_v));
-    if (keycode_ == 0) return "the keyboard has no V key";
+    if (keycode_ == 0) return HotkeyError{false, "the keyboard has no V key"};
 
     const std::uint16_t num_lock = modifier_mask_of(display, XK_Num_Lock);
     const std::uint16_t scroll_lock = modifier_mask_of(display, XK_Scroll_Lock);
@@ -71,12 +72,12 @@ std::string X11GlobalHotkey::register_picker_hotkey(std::function<void()> on_pre
         const xcb_void_cookie_t cookie = xcb_grab_key_checked(
             connection_, 0, root_, mask, keycode_, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
         // Xlib's XGrabKey would hide BadAccess; the checked xcb request reports it.
-        xcb_generic_error_t* error = xcb_request_check(connection_, cookie);
-        if (error != nullptr) {
+        if (const auto error = xcb_owned(xcb_request_check(connection_, cookie))) {
             const bool taken = error->error_code == x_bad_access;
-            std::free(error);
             ungrab();
-            return taken ? "Ctrl+Shift+V is held by another program" : "the key grab failed";
+            if (taken) return HotkeyError{true, "Ctrl+Shift+V is held by another program"};
+            return HotkeyError{
+                false, "the key grab failed (X error " + std::to_string(error->error_code) + ")"};
         }
         grabbed_.push_back(mask);
     }

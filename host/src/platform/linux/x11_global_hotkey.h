@@ -20,7 +20,7 @@ class X11GlobalHotkey final : public GlobalHotkey, public QAbstractNativeEventFi
     X11GlobalHotkey(const X11GlobalHotkey&) = delete;
     X11GlobalHotkey& operator=(const X11GlobalHotkey&) = delete;
 
-    std::string register_picker_hotkey(std::function<void()> on_press) override;
+    Result<void, HotkeyError> register_picker_hotkey(std::function<void()> on_press) override;
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
   private:

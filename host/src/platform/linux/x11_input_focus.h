@@ -1,14 +1,15 @@
-// Which window holds the X input focus, asked of the X server itself.
+// Which window holds the X input focus, asked of the X server over Qt's own xcb connection.
 #pragma once
 
-#include <QWindow>
-#include <optional>
+#include "platform/input_focus.h"
 
 namespace ferrowyn {
 
-// True when the server's input focus is on `window`; nullopt without an X11 connection. Qt's own
-// idea of the active window trails the server's focus events, and after another program's window
-// came and went it was seen to stay false while our window held the focus.
-std::optional<bool> x11_has_input_focus(WId window);
+class X11InputFocus final : public InputFocusProbe {
+  public:
+    // The server's focus window (None or PointerRoot when no window has it); nullopt without an
+    // X11 connection or when the server does not answer.
+    std::optional<NativeWindowId> focused_window() const override;
+};
 
 }  // namespace ferrowyn

@@ -43,8 +43,8 @@ struct Rig {
 
     std::uint16_t start(const std::string& state, const std::string& origin = "https://a.example") {
         const auto started = listener.start(state, origin);
-        EXPECT_TRUE(std::holds_alternative<std::uint16_t>(started));
-        return std::get<std::uint16_t>(started);
+        EXPECT_TRUE(started);
+        return started ? started.value() : 0;
     }
     std::vector<nlohmann::ordered_json> sessions() {
         const std::lock_guard lock(delivered->mutex);
@@ -231,8 +231,8 @@ TEST(SigninListener, RefusesAShortNonceWithoutBinding) {
     Rig rig;
     for (const std::string& state : {std::string(15, 'a'), std::string("   abcdefghijklm   ")}) {
         const auto started = rig.listener.start(state, "https://a.example");
-        ASSERT_TRUE(std::holds_alternative<std::string>(started));
-        EXPECT_EQ(std::get<std::string>(started), "Invalid OAuth state nonce");
+        ASSERT_FALSE(started);
+        EXPECT_EQ(started.error().message, "Invalid OAuth state nonce");
     }
 }
 

@@ -1,5 +1,5 @@
 // UTF-8 decoding at both ends of a text, for trimming, and over the whole text, for repair.
-#include "clipboard/text_util.h"
+#include "common/text_util.h"
 
 #include <cstdint>
 #include <optional>

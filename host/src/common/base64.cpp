@@ -1,5 +1,5 @@
 // Base64 with a decoder that rejects every non-canonical form instead of guessing.
-#include "clipboard/base64.h"
+#include "common/base64.h"
 
 #include <array>
 
@@ -16,7 +16,7 @@ constexpr std::array<int, 256> make_reverse() {
 }
 constexpr std::array<int, 256> kReverse = make_reverse();
 
-Base64Error invalid_symbol(std::string_view text, std::size_t offset) {
+Error invalid_symbol(std::string_view text, std::size_t offset) {
     return {"Invalid symbol " + std::to_string(static_cast<unsigned char>(text[offset])) +
             ", offset " + std::to_string(offset) + "."};
 }
@@ -45,8 +45,8 @@ std::string base64_encode(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
-std::variant<std::vector<std::uint8_t>, Base64Error> base64_decode(std::string_view text) {
-    if (text.size() % 4 != 0) return Base64Error{"Invalid input length."};
+Result<std::vector<std::uint8_t>> base64_decode(std::string_view text) {
+    if (text.size() % 4 != 0) return Error{"Invalid input length."};
     std::vector<std::uint8_t> out;
     out.reserve(text.size() / 4 * 3);
     for (std::size_t q = 0; q < text.size(); q += 4) {
@@ -65,16 +65,16 @@ std::variant<std::vector<std::uint8_t>, Base64Error> base64_decode(std::string_v
             const int value = kReverse[static_cast<unsigned char>(text[at])];
             if (value < 0) {
                 return text[at] == '='
-                           ? Base64Error{"Invalid padding at offset " + std::to_string(at) + "."}
+                           ? Error{"Invalid padding at offset " + std::to_string(at) + "."}
                            : invalid_symbol(text, at);
             }
             n = (n << 6) | static_cast<std::uint32_t>(value);
         }
         // The bits a padded quantum does not use must be zero, or two texts would decode alike.
         if ((padding == 1 && (n & 0xFF) != 0) || (padding == 2 && (n & 0xFFFF) != 0)) {
-            return Base64Error{"Invalid last symbol " +
-                               std::to_string(static_cast<unsigned char>(text[q + 3 - padding])) +
-                               ", offset " + std::to_string(q + 3 - padding) + "."};
+            return Error{"Invalid last symbol " +
+                         std::to_string(static_cast<unsigned char>(text[q + 3 - padding])) +
+                         ", offset " + std::to_string(q + 3 - padding) + "."};
         }
         out.push_back(static_cast<std::uint8_t>(n >> 16));
         if (padding < 2) out.push_back(static_cast<std::uint8_t>(n >> 8));

@@ -1,4 +1,4 @@
-// The process environment through getenv.
+// The process environment through getenv, the same on every platform.
 #include "platform/environment.h"
 
 #include <cstdlib>

@@ -1,0 +1,31 @@
+// The platform without operating-system code: an in-memory clipboard for the GUI thread, no
+// clipboard to watch, no hotkey, and an input focus it cannot tell.
+#include "platform/platform.h"
+
+#include "platform/fake/clipboard_fake.h"
+#include "platform/fake/fake_global_hotkey.h"
+#include "platform/fake/fake_input_focus.h"
+
+namespace ferrowyn {
+
+GuiClipboard open_gui_clipboard() {
+    // One clipboard behind both, so what the host writes is what "capture_clipboard_now" reads.
+    auto clipboard = std::make_shared<FakeClipboard>();
+    return {clipboard, clipboard};
+}
+
+std::unique_ptr<ClipboardSource> open_watcher_clipboard(const ImageDecoder&) {
+    return nullptr;
+}
+
+std::unique_ptr<GlobalHotkey> make_global_hotkey() {
+    auto hotkey = std::make_unique<FakeGlobalHotkey>();
+    hotkey->refusal = HotkeyError{false, "this platform has no global hotkey"};
+    return hotkey;
+}
+
+std::unique_ptr<InputFocusProbe> make_input_focus_probe() {
+    return std::make_unique<FakeInputFocus>();
+}
+
+}  // namespace ferrowyn

@@ -1,0 +1,37 @@
+// The Linux platform: X11 for the hotkey, the input focus and the watcher's clipboard, Qt's
+// clipboard on the GUI thread.
+#include "platform/platform.h"
+
+#include <chrono>
+#include <utility>
+
+#include "platform/linux/clipboard_qt.h"
+#include "platform/linux/clipboard_x11_source.h"
+#include "platform/linux/x11_global_hotkey.h"
+#include "platform/linux/x11_input_focus.h"
+
+namespace ferrowyn {
+namespace {
+
+// Long enough for an owner to encode a large image, short enough that a hung owner costs a tick.
+constexpr std::chrono::milliseconds kOwnerTimeout{2000};
+
+}  // namespace
+
+GuiClipboard open_gui_clipboard() {
+    return {std::make_shared<QtClipboardSource>(), std::make_shared<QtClipboardWriter>()};
+}
+
+std::unique_ptr<ClipboardSource> open_watcher_clipboard(const ImageDecoder& decode) {
+    return X11ClipboardSource::open(decode, kOwnerTimeout);
+}
+
+std::unique_ptr<GlobalHotkey> make_global_hotkey() {
+    return std::make_unique<X11GlobalHotkey>();
+}
+
+std::unique_ptr<InputFocusProbe> make_input_focus_probe() {
+    return std::make_unique<X11InputFocus>();
+}
+
+}  // namespace ferrowyn

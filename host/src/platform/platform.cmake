@@ -1,0 +1,37 @@
+# The one place that picks the host's operating-system code: linux/ (X11 and Qt) or fake/ (in
+# memory, no hotkey), both behind the interfaces in this folder and platform.h. FW_PLATFORM
+# chooses; by default Linux builds linux/ and every other system fake/.
+set(FW_PLATFORM "" CACHE STRING "Host platform sources: linux or fake (empty: by the system)")
+if(NOT FW_PLATFORM)
+  if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    set(FW_PLATFORM linux)
+  else()
+    set(FW_PLATFORM fake)
+  endif()
+endif()
+set(FW_PLATFORM_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+# The fake platform is always built: its parts are the test doubles and the fallback.
+add_library(fw_platform_fake STATIC
+  ${FW_PLATFORM_DIR}/environment.cpp
+  ${FW_PLATFORM_DIR}/fake/fake_platform.cpp)
+target_include_directories(fw_platform_fake PUBLIC ${FW_HOST_SRC})
+
+if(FW_PLATFORM STREQUAL "linux")
+  find_package(X11 REQUIRED)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(FW_XCB REQUIRED IMPORTED_TARGET xcb xcb-xfixes x11-xcb)
+  add_library(fw_platform STATIC
+    ${FW_PLATFORM_DIR}/environment.cpp
+    ${FW_PLATFORM_DIR}/linux/clipboard_qt.cpp
+    ${FW_PLATFORM_DIR}/linux/clipboard_x11_source.cpp
+    ${FW_PLATFORM_DIR}/linux/linux_platform.cpp
+    ${FW_PLATFORM_DIR}/linux/x11_global_hotkey.cpp
+    ${FW_PLATFORM_DIR}/linux/x11_input_focus.cpp)
+  target_include_directories(fw_platform PUBLIC ${FW_HOST_SRC})
+  target_link_libraries(fw_platform PRIVATE fw_common fw_hotkey Qt6::Gui X11::X11 PkgConfig::FW_XCB)
+elseif(FW_PLATFORM STREQUAL "fake")
+  add_library(fw_platform ALIAS fw_platform_fake)
+else()
+  message(FATAL_ERROR "FW_PLATFORM must be linux or fake, not ${FW_PLATFORM}")
+endif()

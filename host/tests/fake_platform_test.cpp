@@ -1,0 +1,22 @@
+// The fallback platform: what the host gets where no operating-system code is built.
+#include <gtest/gtest.h>
+
+#include "platform/platform.h"
+
+namespace ferrowyn {
+namespace {
+
+TEST(FakePlatform, OffersAWorkingGuiClipboardAndNothingThatNeedsTheSystem) {
+    const GuiClipboard clipboard = open_gui_clipboard();
+    ASSERT_TRUE(clipboard.writer->set_text("copied", false));
+    EXPECT_EQ(clipboard.source->read_text(), "copied");
+
+    EXPECT_EQ(open_watcher_clipboard({}), nullptr);
+    EXPECT_EQ(make_input_focus_probe()->focused_window(), std::nullopt);
+    const auto registered = make_global_hotkey()->register_picker_hotkey([] {});
+    ASSERT_FALSE(registered);
+    EXPECT_FALSE(registered.error().held_elsewhere);
+}
+
+}  // namespace
+}  // namespace ferrowyn
