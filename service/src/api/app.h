@@ -9,9 +9,13 @@
 #include "store/store.h"
 #include "util/clock.h"
 
+#include <functional>
 #include <string>
 
 namespace fw {
+
+// One line for the operator; never given a token, password or clip content.
+using LogSink = std::function<void(const std::string& line)>;
 
 struct ApiContext {
     const ApiConfig& config;
@@ -19,6 +23,7 @@ struct ApiContext {
     Hub& hub;
     const Clock& clock;
     std::string publicUrl;  // resolved base address of this service
+    const LogSink& log;
 };
 
 class App {
@@ -33,6 +38,8 @@ class App {
     const ApiConfig& config() const { return config_; }
     Hub& hub() { return hub_; }
     void setPublicUrl(std::string url) { publicUrl_ = std::move(url); }
+    // Security events go here; standard error unless replaced.
+    void setLog(LogSink log) { log_ = std::move(log); }
 
   private:
     Response route(const Request& request);
@@ -42,6 +49,7 @@ class App {
     Hub& hub_;
     const Clock& clock_;
     std::string publicUrl_;
+    LogSink log_;
     TestHooks hooks_;
 };
 

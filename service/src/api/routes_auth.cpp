@@ -75,7 +75,7 @@ Response signUp(ApiContext& context, const std::string& email, const std::string
 }
 
 Response authenticate(ApiContext& context, const Request& request) {
-    const auto parsed = parseObject(request.body);
+    const auto parsed = parseJsonBody(request);
     if (const auto* error = std::get_if<ApiError>(&parsed)) {
         return errorResponse(error->status, error->message);
     }
@@ -98,7 +98,7 @@ Response authenticate(ApiContext& context, const Request& request) {
 }
 
 Response refresh(ApiContext& context, const Request& request) {
-    const auto parsed = parseObject(request.body);
+    const auto parsed = parseJsonBody(request);
     if (const auto* error = std::get_if<ApiError>(&parsed)) {
         return errorResponse(error->status, error->message);
     }
@@ -108,16 +108,26 @@ Response refresh(ApiContext& context, const Request& request) {
         return errorResponse(400, "Field 'refresh_token' is required");
     }
     const auto now = context.clock.nowSeconds();
+    RefreshSpend spend;
     const auto session = context.store.with([&](db::Database& database) -> std::optional<Json> {
         db::Transaction transaction(database);
-        const auto userId = spendRefreshToken(database, *token, now);
-        if (!userId) return std::nullopt;
-        const auto user = findUserById(database, *userId);
-        if (!user) return std::nullopt;
-        const auto tokens = issueTokens(database, *userId, now, lifetimes(context.config));
+        spend = spendRefreshToken(database, *token, now);
+        std::optional<Json> answer;
+        if (spend.result == RefreshSpend::Result::Spent) {
+            if (const auto user = findUserById(database, spend.userId)) {
+                const auto tokens = issueTokens(database, spend.userId, now,
+                                                lifetimes(context.config), spend.family);
+                answer = sessionJson(tokens, *user, now);
+            }
+        }
+        // A reuse revokes the family even though the answer is a refusal.
         transaction.commit();
-        return sessionJson(tokens, *user, now);
+        return answer;
     });
+    if (spend.result == RefreshSpend::Result::Reused) {
+        context.log("refresh token reuse for user " + spend.userId + ": revoked " +
+                    std::to_string(spend.revokedTokens) + " tokens of that session");
+    }
     if (!session) return errorResponse(401, "Invalid refresh token");
     return jsonResponse(200, *session);
 }

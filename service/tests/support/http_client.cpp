@@ -33,7 +33,8 @@ http::request<http::string_body> makeRequest(unsigned short port, const std::str
     request.target(target);
     request.version(11);
     request.set(http::field::host, "127.0.0.1:" + std::to_string(port));
-    if (!body.empty()) request.set(http::field::content_type, "application/json");
+    // As the desktop client does, on every request; a test that needs another type overrides it.
+    request.set(http::field::content_type, "application/json");
     if (!token.empty()) request.set(http::field::authorization, "Bearer " + token);
     for (const auto& [name, value] : headers) request.set(name, value);
     request.body() = body;
