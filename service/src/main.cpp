@@ -2,6 +2,7 @@
 #include "api/app.h"
 #include "cli/admin.h"
 #include "cli/options.h"
+#include "cli/storage_check.h"
 #include "net/server.h"
 #include "realtime/hub.h"
 #include "store/store.h"
@@ -11,7 +12,6 @@
 #include <boost/asio/signal_set.hpp>
 
 #include <csignal>
-#include <filesystem>
 #include <iostream>
 
 int main(int argc, char** argv) {
@@ -29,7 +29,10 @@ int main(int argc, char** argv) {
     try {
         const std::string path = fw::databasePath(options);
         if (!options.memory) {
-            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            if (const auto problem = fw::checkStorageWritable(path)) {
+                std::cerr << "ferrowyn-service: " << *problem << "\n";
+                return fw::kExitStorageNotWritable;
+            }
         }
         fw::Store store(path);
         const fw::SystemClock clock;
