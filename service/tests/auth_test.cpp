@@ -60,6 +60,53 @@ TEST(Auth, RefusalsCarryAnErrorText) {
     EXPECT_EQ(service.request("GET", "/api/extension/auth").status, 405);
 }
 
+HttpReply signIn(TestService& service, const std::string& email, const std::string& password) {
+    return service.request("POST", "/api/extension/auth", credentials("signin", email, password));
+}
+
+TEST(Auth, FailedSignInsOfAnAccountBackOffExponentiallyUntilASuccess) {
+    TestService service;
+    service.signUp("guessed@example.com", "password1");
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(signIn(service, "guessed@example.com", "x").status, 401);
+    // Locked for 1 s: even the right password is refused, without looking at it.
+    const auto locked = signIn(service, "guessed@example.com", "password1");
+    EXPECT_EQ(locked.status, 429);
+    EXPECT_EQ(locked.header("retry-after"), "1");
+    EXPECT_TRUE(locked.json()["error"].is_string());
+    for (const int seconds : {1, 2, 4, 8}) {
+        service.clock().advanceSeconds(seconds);
+        EXPECT_EQ(signIn(service, "guessed@example.com", "x").status, 401) << seconds;
+        const auto next = signIn(service, "guessed@example.com", "x");
+        EXPECT_EQ(next.status, 429);
+        EXPECT_EQ(next.header("retry-after"), std::to_string(seconds * 2));
+    }
+    service.clock().advanceSeconds(16);
+    EXPECT_EQ(signIn(service, "guessed@example.com", "password1").status, 200);
+    // The success cleared the count: four more mistakes are answered normally.
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(signIn(service, "guessed@example.com", "x").status, 401);
+}
+
+TEST(Auth, FailedSignInsFromOneAddressBackOffAcrossAccounts) {
+    auto config = testConfig();
+    config.signInThrottle.addressFailures = 4;
+    config.signInThrottle.maxBackoffSeconds = 60;
+    TestService service(config);
+    service.signUp("own@example.com", "password1");
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(signIn(service, "victim" + std::to_string(i) + "@example.com", "x").status, 401);
+    }
+    EXPECT_EQ(signIn(service, "victim9@example.com", "x").status, 429);
+    EXPECT_EQ(signIn(service, "own@example.com", "password1").status, 429);
+    // The address's count outlives a success of its own, and is forgotten after the maximum.
+    service.clock().advanceSeconds(1);
+    EXPECT_EQ(signIn(service, "own@example.com", "password1").status, 200);
+    EXPECT_EQ(signIn(service, "victim5@example.com", "x").status, 401);
+    EXPECT_EQ(signIn(service, "victim6@example.com", "x").status, 429);
+    service.clock().advanceSeconds(60);
+    EXPECT_EQ(signIn(service, "victim6@example.com", "x").status, 401);
+    EXPECT_EQ(signIn(service, "victim7@example.com", "x").status, 401);
+}
+
 TEST(Auth, ConfirmEmailModeHoldsBackTheSession) {
     auto config = testConfig();
     config.confirmEmail = true;

@@ -20,7 +20,12 @@ App::App(ApiConfig config, Store& store, Hub& hub, const Clock& clock)
           // One write per line, so lines from several threads never interleave.
           const std::string text = "ferrowyn-service: " + line + "\n";
           std::fwrite(text.data(), 1, text.size(), stderr);
-      }) {}
+      }),
+      throttle_(config_.signInThrottle) {}
+
+bool App::hashesPassword(const Request& request) {
+    return request.method == "POST" && splitTarget(request.target).path == "/api/extension/auth";
+}
 
 std::optional<std::string> bearerToken(const Request& request) {
     const auto header = request.header("authorization");
@@ -58,7 +63,7 @@ Response App::handle(const Request& request) {
 Response App::route(const Request& request) {
     const Target target = splitTarget(request.target);
     const RouteInput input{request, target.path, target.query};
-    ApiContext context{config_, store_, hub_, clock_, publicUrl_, log_};
+    ApiContext context{config_, store_, hub_, clock_, publicUrl_, log_, throttle_};
 
     if (config_.testHooks) {
         if (target.path.rfind("/__test/", 0) == 0) {

@@ -3,6 +3,7 @@
 
 #include "api/config.h"
 #include "api/http_types.h"
+#include "api/signin_throttle.h"
 #include "api/test_hooks.h"
 #include "realtime/hub.h"
 #include "store/accounts.h"
@@ -24,6 +25,7 @@ struct ApiContext {
     const Clock& clock;
     std::string publicUrl;  // resolved base address of this service
     const LogSink& log;
+    SignInThrottle& throttle;
 };
 
 class App {
@@ -32,6 +34,10 @@ class App {
 
     // Never throws: a storage failure becomes a 500, everything a client did wrong a 4xx.
     Response handle(const Request& request);
+
+    // True for requests whose answer takes a password hash (sign-in and sign-up): slow on
+    // purpose, so the network layer runs them off its I/O threads.
+    static bool hashesPassword(const Request& request);
 
     // For the realtime socket: the owner of an unexpired access token.
     std::optional<TokenOwner> checkAccessToken(std::string_view token);
@@ -50,6 +56,7 @@ class App {
     const Clock& clock_;
     std::string publicUrl_;
     LogSink log_;
+    SignInThrottle throttle_;
     TestHooks hooks_;
 };
 

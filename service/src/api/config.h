@@ -1,6 +1,8 @@
 // Settings of the HTTP API, each with its default; filled from the command line.
 #pragma once
 
+#include "api/signin_throttle.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@ struct ApiConfig {
     std::string publicUrl;
     // The realtime socket's public client key; it identifies the app, it is not a secret.
     std::string anonKey = "ferrowyn-local-anon-key";
+    ThrottleSettings signInThrottle;
 };
 
 }  // namespace fw

@@ -37,14 +37,26 @@ TokenLifetimes lifetimes(const ApiConfig& config) {
     return TokenLifetimes{config.accessTtlSeconds, config.refreshTtlSeconds};
 }
 
-Response signIn(ApiContext& context, const std::string& email, const std::string& password) {
+Response signIn(ApiContext& context, const std::string& email, const std::string& password,
+                const std::string& address) {
+    // Refused before any hashing: a throttled guess costs the service almost nothing.
+    if (const auto wait = context.throttle.retryAfter(email, address, context.clock.nowMillis())) {
+        auto refused = errorResponse(
+            429, "Too many failed sign-ins. Try again in " + std::to_string(wait) + " seconds.");
+        refused.headers.emplace_back("Retry-After", std::to_string(wait));
+        return refused;
+    }
     const auto found = context.store.with(
         [&](db::Database& database) { return findUserByEmail(database, email); });
     // An unknown address costs the same hashing as a known one, so timing does not tell them apart.
     const PasswordHash decoy{std::string(64, '0'), std::string(32, '0'),
                              context.config.passwordIterations};
     const bool matches = verifyPassword(password, found ? found->password : decoy) && found;
-    if (!matches) return errorResponse(401, "Invalid email or password");
+    if (!matches) {
+        context.throttle.recordFailure(email, address, context.clock.nowMillis());
+        return errorResponse(401, "Invalid email or password");
+    }
+    context.throttle.recordSuccess(email);
     if (!found->user.emailConfirmed) {
         return errorResponse(403, "Confirm your email address before signing in");
     }
@@ -90,7 +102,7 @@ Response authenticate(ApiContext& context, const Request& request) {
     const std::string address = lowerAscii(trimmed(email.value_or("")));
     if (!plausibleEmail(address)) return errorResponse(400, "Enter a valid email address");
     if (!password || password->empty()) return errorResponse(400, "Password is required");
-    if (*mode == "signin") return signIn(context, address, *password);
+    if (*mode == "signin") return signIn(context, address, *password, request.clientAddress);
     if (password->size() < kMinPasswordChars) {
         return errorResponse(400, "Password must be at least 6 characters");
     }
