@@ -10,8 +10,6 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 
-#include <malloc.h>
-
 #include <deque>
 #include <optional>
 
@@ -190,8 +188,6 @@ class WebSocketSession : public FrameSink, public std::enable_shared_from_this<W
             queue_.pop_back();
         }
         release(dropped);
-        // The allocator keeps freed pages for reuse; a large backlog should go back to the system.
-        if (dropped > (std::size_t{1} << 20)) malloc_trim(0);
     }
 
     void forceClose() {
