@@ -14,7 +14,9 @@
 #include <csignal>
 #include <iostream>
 
-int main(int argc, char** argv) {
+// Anything that escapes below (say, no memory for the arguments) still exits with a message
+// instead of an abort.
+int main(int argc, char** argv) try {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         std::cout << fw::kUsage;
@@ -59,4 +61,7 @@ int main(int argc, char** argv) {
         std::cerr << "ferrowyn-service: " << error.what() << "\n";
         return 1;
     }
+} catch (...) {
+    std::cerr << "ferrowyn-service: unexpected failure\n";
+    return 1;
 }

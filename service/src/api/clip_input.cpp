@@ -12,7 +12,7 @@ namespace fw {
 namespace {
 
 constexpr std::size_t kShortText = 2048;
-constexpr std::size_t kMaxContent = 16 * 1024 * 1024;
+constexpr std::size_t kMaxContent = std::size_t{16} << 20;
 constexpr std::size_t kMaxTags = 64;
 
 bool knownClipType(std::string_view type) {

@@ -13,7 +13,7 @@ struct ApiConfig {
     int passwordIterations = 210000;
     int vaultIterations = 600000;
     std::int64_t accessTtlSeconds = 3600;
-    std::int64_t refreshTtlSeconds = 30 * 24 * 3600;
+    std::int64_t refreshTtlSeconds = std::int64_t{30} * 24 * 3600;
     std::vector<std::string> corsOrigins = {"ferrowyn://app", "http://localhost:1420",
                                             "http://127.0.0.1:1420"};
     bool confirmEmail = false;

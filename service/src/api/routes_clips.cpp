@@ -65,6 +65,7 @@ Response syncRoute(ApiContext& context, const Request& request, const User& user
     const auto writes = context.store.with([&](db::Database& database) {
         db::Transaction transaction(database);
         std::vector<ClipWrite> done;
+        done.reserve(inputs.size());
         for (const auto& input : inputs) done.push_back(upsertClip(database, user.id, input, now));
         transaction.commit();
         return done;

@@ -218,7 +218,7 @@ class WebSocketSession : public FrameSink, public std::enable_shared_from_this<W
 }  // namespace
 
 void startWebSocketSession(beast::tcp_stream stream,
-                           beast::http::request<beast::http::string_body> upgrade,
+                           const beast::http::request<beast::http::string_body>& upgrade,
                            ServerShared& shared, std::unique_ptr<Admission::Ticket> ticket) {
     auto session = std::make_shared<WebSocketSession>(std::move(stream), shared, std::move(ticket));
     session->run(upgrade);

@@ -18,8 +18,9 @@ constexpr std::uint16_t kCloseSlowConsumer = 1008;  // policy: "slow consumer"
 constexpr std::uint16_t kCloseJoinTimeout = 1008;   // policy: "no channel joined in time"
 constexpr std::uint16_t kCloseAtCapacity = 1013;    // try again later: "server at capacity"
 
-void startWebSocketSession(boost::beast::tcp_stream stream,
-                           boost::beast::http::request<boost::beast::http::string_body> upgrade,
-                           ServerShared& shared, std::unique_ptr<Admission::Ticket> ticket);
+void startWebSocketSession(
+    boost::beast::tcp_stream stream,
+    const boost::beast::http::request<boost::beast::http::string_body>& upgrade,
+    ServerShared& shared, std::unique_ptr<Admission::Ticket> ticket);
 
 }  // namespace fw

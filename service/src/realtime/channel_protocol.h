@@ -19,7 +19,7 @@ using TokenCheck = std::function<std::optional<TokenOwner>(std::string_view toke
 
 class RealtimeConnection {
   public:
-    static constexpr std::size_t kDefaultMaxFrameBytes = 64 * 1024;
+    static constexpr std::size_t kDefaultMaxFrameBytes = std::size_t{64} << 10;
 
     RealtimeConnection(Hub& hub, TokenCheck checkToken, std::weak_ptr<FrameSink> sink,
                        std::size_t maxFrameBytes = kDefaultMaxFrameBytes);

@@ -37,7 +37,7 @@ struct IssuedTokens {
 
 struct TokenLifetimes {
     std::int64_t accessSeconds = 3600;
-    std::int64_t refreshSeconds = 30 * 24 * 3600;
+    std::int64_t refreshSeconds = std::int64_t{30} * 24 * 3600;
 };
 
 // Slow on purpose (PBKDF2); call without holding the store lock.

@@ -45,7 +45,7 @@ http::request<http::string_body> makeRequest(unsigned short port, const std::str
 template <typename Stream, typename Buffer>
 HttpReply readReply(Stream& stream, Buffer& buffer) {
     http::response_parser<http::string_body> parser;
-    parser.body_limit(64 * 1024 * 1024);
+    parser.body_limit(std::uint64_t{64} << 20);
     http::read(stream, buffer, parser);
     const auto& response = parser.get();
     HttpReply reply;
@@ -54,7 +54,8 @@ HttpReply readReply(Stream& stream, Buffer& buffer) {
         std::string name(field.name_string());
         for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         auto& slot = reply.headers[name];
-        slot = slot.empty() ? std::string(field.value()) : slot + ", " + std::string(field.value());
+        if (!slot.empty()) slot += ", ";
+        slot += field.value();
     }
     reply.body = response.body();
     return reply;
