@@ -117,9 +117,11 @@ class WebSocketSession : public FrameSink, public std::enable_shared_from_this<W
     void read() {
         socket_.async_read(
             buffer_, [self = shared_from_this()](beast::error_code error, std::size_t) {
-                if (error || self->closed_) return self->forceClose();
+                if (error) return self->forceClose();
                 const std::string text = beast::buffers_to_string(self->buffer_.data());
                 self->buffer_.consume(self->buffer_.size());
+                // Closing: frames still in flight are dropped while the close handshake ends.
+                if (self->closed_) return self->read();
                 const bool joinedBefore = self->connection_->hasChannels();
                 for (auto& frame : self->connection_->onText(text)) {
                     if (!self->reserve(frame.size())) {
