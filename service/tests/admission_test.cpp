@@ -73,9 +73,37 @@ TEST(Admission, RealtimeSocketsHoldTheirPlaceOnlyOnceJoined) {
     EXPECT_TRUE(joined.read());
 }
 
+std::string statusFrom(unsigned short port, const std::string& from) {
+    RawConnection connection(port, from);
+    connection.write("GET /dashboard HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    const std::string response = connection.readUntilClosed();
+    return response.substr(0, response.find("\r\n"));
+}
+
+TEST(Admission, OneHostCannotKeepOthersOutWithJoinedSockets) {
+    TestService service(testConfig(), withPlaces(3));
+    const auto account = service.signUp("hog@example.com");
+    std::vector<std::unique_ptr<WsClient>> hog;
+    for (const char* topic : {"a", "b", "c"}) {
+        hog.push_back(std::make_unique<WsClient>(service.port()));
+        join(*hog.back(), account, topic);
+    }
+    // Another host gets in: the host with the most places gives up its longest-joined one.
+    WsClient other(service.port(), "127.0.0.2");
+    join(other, account, "other");
+    EXPECT_FALSE(hog[0]->read());
+    EXPECT_EQ(hog[0]->closeCode(), kCloseAtCapacity);
+    // Two places against one: the crowded host may not take the other's, a third host may.
+    EXPECT_EQ(statusFrom(service.port(), "127.0.0.1"), "HTTP/1.1 503 Service Unavailable");
+    EXPECT_EQ(statusFrom(service.port(), "127.0.0.3"), "HTTP/1.1 200 OK");
+    EXPECT_FALSE(hog[1]->read());
+    other.send(heartbeat());
+    EXPECT_TRUE(other.read());
+}
+
 TEST(Admission, ASocketThatDoesNotJoinInTimeIsClosed) {
     ServerLimits limits;
-    limits.joinTimeout = std::chrono::seconds(1);
+    limits.joinTimeout = std::chrono::seconds(2);
     TestService service(testConfig(), limits);
     const auto account = service.signUp("late@example.com");
     WsClient joined(service.port());

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 
 namespace fw {
@@ -41,22 +42,28 @@ class Admission {
 
     explicit Admission(int capacity) : capacity_(capacity) {}
 
-    // A place for a new connection, in the Busy stage. When all places are taken it evicts the
-    // connection that has spent longest in the earliest stage that gives way; nullptr when every
-    // place is Busy or Trusted.
-    std::unique_ptr<Ticket> admit();
+    // A place for a new connection from `client` (its address key), in the Busy stage. When all
+    // places are taken it evicts the connection that has spent longest in the earliest stage
+    // that gives way. When every place is Busy or Trusted, the client holding the most places
+    // gives up its longest-trusted one, if it holds at least two more than the newcomer's
+    // client: one host cannot keep everyone else out with joined sockets. Otherwise nullptr.
+    std::unique_ptr<Ticket> admit(const std::string& client);
 
   private:
     struct Slot {
         Stage stage = Stage::Busy;
         std::uint64_t since = 0;  // order of entering the stage
         std::function<void()> evict;
+        std::string client;
     };
+    using Slots = std::unordered_map<std::uint64_t, Slot>;
+
+    Slots::iterator victimFor(const std::string& client);
 
     const int capacity_;
     std::mutex mutex_;
     std::uint64_t next_ = 1;
-    std::unordered_map<std::uint64_t, Slot> slots_;
+    Slots slots_;
 };
 
 }  // namespace fw

@@ -4,7 +4,6 @@
 #include "net/http_session.h"
 
 #include "api/json_input.h"
-#include "net/client_address.h"
 #include "net/ws_session.h"
 
 #include <boost/asio/dispatch.hpp>
@@ -26,14 +25,13 @@ using Stage = Admission::Stage;
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
   public:
-    HttpSession(tcp::socket socket, ServerShared& shared, std::unique_ptr<Admission::Ticket> ticket)
+    HttpSession(tcp::socket socket, ServerShared& shared, std::unique_ptr<Admission::Ticket> ticket,
+                std::string clientAddress)
         : stream_(std::move(socket)),
           shared_(shared),
           limits_(shared.limits),
-          ticket_(std::move(ticket)) {
-        beast::error_code ignored;
-        clientAddress_ = clientAddressKey(stream_.socket().remote_endpoint(ignored).address());
-    }
+          ticket_(std::move(ticket)),
+          clientAddress_(std::move(clientAddress)) {}
 
     void run() {
         ticket_->onEvict([weak = weak_from_this(), executor = stream_.get_executor()] {
@@ -202,8 +200,10 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 }  // namespace
 
 void startHttpSession(tcp::socket socket, ServerShared& shared,
-                      std::unique_ptr<Admission::Ticket> ticket) {
-    std::make_shared<HttpSession>(std::move(socket), shared, std::move(ticket))->run();
+                      std::unique_ptr<Admission::Ticket> ticket, std::string clientAddress) {
+    std::make_shared<HttpSession>(std::move(socket), shared, std::move(ticket),
+                                  std::move(clientAddress))
+        ->run();
 }
 
 }  // namespace fw

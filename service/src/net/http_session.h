@@ -8,10 +8,12 @@
 #include <boost/asio/ip/tcp.hpp>
 
 #include <memory>
+#include <string>
 
 namespace fw {
 
+// `clientAddress` is the peer's key for per-address limits (see net/client_address.h).
 void startHttpSession(boost::asio::ip::tcp::socket socket, ServerShared& shared,
-                      std::unique_ptr<Admission::Ticket> ticket);
+                      std::unique_ptr<Admission::Ticket> ticket, std::string clientAddress);
 
 }  // namespace fw

@@ -2,6 +2,7 @@
 // answered 503 and closed at once.
 #include "net/server.h"
 
+#include "net/client_address.h"
 #include "net/http_session.h"
 
 #include <boost/asio/strand.hpp>
@@ -35,30 +36,32 @@ unsigned short Server::listen(const std::string& address, unsigned short port) {
 }
 
 void Server::accept() {
-    acceptor_.async_accept(
-        asio::make_strand(io_), [this](boost::system::error_code error, tcp::socket socket) {
-            if (error == asio::error::operation_aborted) return;
-            if (!error) {
-                auto ticket = shared_.admission.admit();
-                if (!ticket) {
-                    static constexpr std::string_view busy =
-                        "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\n"
-                        "Content-Length: 32\r\nRetry-After: 1\r\nConnection: close\r\n\r\n"
-                        "{\"error\":\"Too many connections\"}";
-                    boost::system::error_code ignored;
-                    socket.non_blocking(false, ignored);
-                    asio::write(socket, asio::buffer(busy), ignored);
-                    socket.shutdown(tcp::socket::shutdown_both, ignored);
-                } else {
-                    // Answers and realtime frames are small; holding them back to coalesce
-                    // only adds latency.
-                    boost::system::error_code ignored;
-                    socket.set_option(tcp::no_delay(true), ignored);
-                    startHttpSession(std::move(socket), shared_, std::move(ticket));
-                }
+    acceptor_.async_accept(asio::make_strand(io_), [this](boost::system::error_code error,
+                                                          tcp::socket socket) {
+        if (error == asio::error::operation_aborted) return;
+        if (!error) {
+            boost::system::error_code unknown;
+            std::string client = clientAddressKey(socket.remote_endpoint(unknown).address());
+            auto ticket = shared_.admission.admit(client);
+            if (!ticket) {
+                static constexpr std::string_view busy =
+                    "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\n"
+                    "Content-Length: 32\r\nRetry-After: 1\r\nConnection: close\r\n\r\n"
+                    "{\"error\":\"Too many connections\"}";
+                boost::system::error_code ignored;
+                socket.non_blocking(false, ignored);
+                asio::write(socket, asio::buffer(busy), ignored);
+                socket.shutdown(tcp::socket::shutdown_both, ignored);
+            } else {
+                // Answers and realtime frames are small; holding them back to coalesce
+                // only adds latency.
+                boost::system::error_code ignored;
+                socket.set_option(tcp::no_delay(true), ignored);
+                startHttpSession(std::move(socket), shared_, std::move(ticket), std::move(client));
             }
-            accept();
-        });
+        }
+        accept();
+    });
 }
 
 void Server::start() {

@@ -123,12 +123,9 @@ class WebSocketSession : public FrameSink, public std::enable_shared_from_this<W
                 // Closing: frames still in flight are dropped while the close handshake ends.
                 if (self->closed_) return self->read();
                 const bool joinedBefore = self->connection_->hasChannels();
-                for (auto& frame : self->connection_->onText(text)) {
-                    if (!self->reserve(frame.size())) {
-                        return self->closeWith(kCloseSlowConsumer, "slow consumer");
-                    }
-                    self->enqueue(std::move(frame));
-                }
+                auto replies = self->connection_->onText(text);
+                // The stage changes before the join is answered: a client that has its answer
+                // holds its place.
                 const bool joinedNow = self->connection_->hasChannels();
                 if (joinedNow != joinedBefore) {
                     self->ticket_->setStage(joinedNow ? Stage::Trusted : Stage::Unproven);
@@ -137,6 +134,12 @@ class WebSocketSession : public FrameSink, public std::enable_shared_from_this<W
                     } else {
                         self->awaitJoin();
                     }
+                }
+                for (auto& frame : replies) {
+                    if (!self->reserve(frame.size())) {
+                        return self->closeWith(kCloseSlowConsumer, "slow consumer");
+                    }
+                    self->enqueue(std::move(frame));
                 }
                 self->read();
             });

@@ -18,7 +18,10 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
-void connectWithTimeout(tcp::socket& socket, unsigned short port) {
+void connectWithTimeout(tcp::socket& socket, unsigned short port,
+                        const std::string& from = "127.0.0.1") {
+    socket.open(tcp::v4());
+    socket.bind(tcp::endpoint(asio::ip::make_address(from), 0));
     socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
     timeval timeout{10, 0};
     setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
@@ -89,8 +92,8 @@ HttpReply HttpConnection::send(const std::string& method, const std::string& tar
     return readReply(socket_, buffer);
 }
 
-RawConnection::RawConnection(unsigned short port) : socket_(io_) {
-    connectWithTimeout(socket_, port);
+RawConnection::RawConnection(unsigned short port, const std::string& from) : socket_(io_) {
+    connectWithTimeout(socket_, port, from);
 }
 
 void RawConnection::write(const std::string& bytes) {

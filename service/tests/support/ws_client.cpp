@@ -13,8 +13,11 @@ namespace fw::test {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 
-WsClient::WsClient(unsigned short port, const std::string& apikey) : socket_(io_) {
+WsClient::WsClient(unsigned short port, const std::string& from, const std::string& apikey)
+    : socket_(io_) {
     auto& tcp = beast::get_lowest_layer(socket_);
+    tcp.open(asio::ip::tcp::v4());
+    tcp.bind(asio::ip::tcp::endpoint(asio::ip::make_address(from), 0));
     tcp.connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
     timeval timeout{10, 0};
     setsockopt(tcp.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);

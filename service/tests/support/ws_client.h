@@ -13,7 +13,9 @@ namespace fw::test {
 class WsClient {
   public:
     // Connects to the realtime path with the default public key; throws when refused.
-    explicit WsClient(unsigned short port, const std::string& apikey = "ferrowyn-local-anon-key");
+    // `from` is the local address, as for RawConnection.
+    explicit WsClient(unsigned short port, const std::string& from = "127.0.0.1",
+                      const std::string& apikey = "ferrowyn-local-anon-key");
     void send(const std::string& text);
     // The next text frame; nullopt once the server has closed (see closeCode) or after ten
     // seconds without one.
