@@ -6,7 +6,13 @@ import { connect, type Socket } from 'node:net';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import WebSocket from 'ws';
 
-import { authenticate, callApi, startService, type RunningService } from './service-process';
+import {
+  authenticate,
+  callApi,
+  realtimeEndpoint,
+  startService,
+  type RunningService,
+} from './service-process';
 
 let service: RunningService;
 const sockets: Socket[] = [];
@@ -40,15 +46,10 @@ async function idleWebSocket(url: string): Promise<void> {
 
 it('serves a real client while the flood holds every place', async () => {
   const session = await authenticate(service.baseUrl, 'signup', 'real@example.com');
-  const config = await callApi(
+  const { url: realtimeUrl, anonKey } = await realtimeEndpoint(
     service.baseUrl,
-    'GET',
-    '/api/realtime/config',
-    undefined,
     session.access_token,
   );
-  const realtimeUrl = `${String(config.json.url).replace(/^http/, 'ws')}/realtime/v1`;
-  const anonKey = String(config.json.anonKey);
   const port = Number(new URL(service.baseUrl).port);
 
   await Promise.all(Array.from({ length: 300 }, () => halfRequest(port)));

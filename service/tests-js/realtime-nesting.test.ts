@@ -3,7 +3,13 @@
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import WebSocket from 'ws';
 
-import { authenticate, callApi, startService, type RunningService } from './service-process';
+import {
+  authenticate,
+  callApi,
+  realtimeEndpoint,
+  startService,
+  type RunningService,
+} from './service-process';
 
 let service: RunningService;
 
@@ -23,15 +29,8 @@ function nextMessage(socket: WebSocket): Promise<unknown[]> {
 
 it('answers a deeply nested join with an error and keeps serving', async () => {
   const session = await authenticate(service.baseUrl, 'signup', 'deep@example.com');
-  const config = await callApi(
-    service.baseUrl,
-    'GET',
-    '/api/realtime/config',
-    undefined,
-    session.access_token,
-  );
-  const url = `${String(config.json.url).replace(/^http/, 'ws')}/realtime/v1/websocket`;
-  const socket = new WebSocket(`${url}?apikey=${String(config.json.anonKey)}&vsn=1.0.0`);
+  const { url, anonKey } = await realtimeEndpoint(service.baseUrl, session.access_token);
+  const socket = new WebSocket(`${url}/websocket?apikey=${anonKey}&vsn=1.0.0`);
   await new Promise((resolve) => socket.once('open', resolve));
 
   const depth = 32600;

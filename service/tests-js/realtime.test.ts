@@ -8,7 +8,13 @@ import {
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import WebSocket from 'ws';
 
-import { authenticate, callApi, startService, type RunningService } from './service-process';
+import {
+  authenticate,
+  callApi,
+  realtimeEndpoint,
+  startService,
+  type RunningService,
+} from './service-process';
 
 interface Change {
   eventType: string;
@@ -32,11 +38,9 @@ async function realtimeFor(
   token: string,
   heartbeat?: { intervalMs: number; onStatus: (status: string) => void },
 ): Promise<RealtimeClient> {
-  const config = await callApi(service.baseUrl, 'GET', '/api/realtime/config', undefined, token);
-  expect(config.status).toBe(200);
-  const url = `${String(config.json.url).replace(/^http/, 'ws')}/realtime/v1`;
+  const { url, anonKey } = await realtimeEndpoint(service.baseUrl, token);
   const client = new RealtimeClient(url, {
-    params: { apikey: String(config.json.anonKey) },
+    params: { apikey: anonKey },
     transport: WebSocket as unknown as WebSocketLikeConstructor,
     ...(heartbeat && {
       heartbeatIntervalMs: heartbeat.intervalMs,

@@ -125,6 +125,19 @@ export async function callApi(
   };
 }
 
+// Where the realtime client connects (`ws://…/realtime/v1`) and the key it presents.
+export async function realtimeEndpoint(
+  baseUrl: string,
+  token: string,
+): Promise<{ url: string; anonKey: string }> {
+  const config = await callApi(baseUrl, 'GET', '/api/realtime/config', undefined, token);
+  if (config.status !== 200) throw new Error(`realtime config failed: ${config.status}`);
+  return {
+    url: `${String(config.json.url).replace(/^http/, 'ws')}/realtime/v1`,
+    anonKey: String(config.json.anonKey),
+  };
+}
+
 export async function authenticate(
   baseUrl: string,
   mode: 'signin' | 'signup',

@@ -4,7 +4,13 @@ import { readFileSync } from 'node:fs';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 
 import { closeCode, openRawWebSocket } from './raw-socket';
-import { authenticate, callApi, startService, type RunningService } from './service-process';
+import {
+  authenticate,
+  callApi,
+  realtimeEndpoint,
+  startService,
+  type RunningService,
+} from './service-process';
 
 let service: RunningService;
 
@@ -35,8 +41,8 @@ it('closes a subscriber that stops reading, and its memory stays bounded', async
   expect(created.status).toBe(201);
   const path = `/api/clips/${String((created.json.clip as { id: string }).id)}`;
 
-  const config = await callApi(service.baseUrl, 'GET', '/api/realtime/config', undefined, token);
-  const socket = await openRawWebSocket(service.baseUrl, String(config.json.anonKey));
+  const { anonKey } = await realtimeEndpoint(service.baseUrl, token);
+  const socket = await openRawWebSocket(service.baseUrl, anonKey);
   const binding = {
     event: '*',
     schema: 'public',
