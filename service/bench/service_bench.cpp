@@ -12,6 +12,7 @@
 #include <boost/beast/websocket.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -59,9 +60,58 @@ struct Subscriber {
     std::vector<double> latenciesMs;
 };
 
-}  // namespace
+// Median time of `count` GET /dashboard on one kept-alive connection, in milliseconds.
+double medianGetMs(unsigned short port, int count) {
+    fw::test::HttpConnection connection(port);
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const auto start = SteadyClock::now();
+        connection.send("GET", "/dashboard");
+        times.push_back(secondsSince(start) * 1000);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
 
-int main() {
+// GET latency of a service with real password hashing and no back-off: quiet, then while eight
+// clients send wrong passwords as fast as they are answered.
+std::pair<double, double> latencyUnderGuessing() {
+    fw::SystemClock clock;
+    fw::Store store(":memory:");
+    fw::Hub hub(clock);
+    fw::ApiConfig config;
+    config.signInThrottle.accountFailures = 0;
+    config.signInThrottle.addressFailures = 0;
+    fw::App app(config, store, hub, clock);
+    fw::Server server(app, fw::ServerLimits{});
+    const unsigned short port = server.listen("127.0.0.1", 0);
+    server.start();
+    const double quiet = medianGetMs(port, 300);
+    std::atomic<bool> guessing{true};
+    std::atomic<int> answered{0};
+    std::vector<std::thread> guessers;
+    guessers.reserve(8);
+    for (int i = 0; i < 8; ++i) {
+        guessers.emplace_back([&] {
+            fw::test::HttpConnection connection(port);
+            while (guessing) {
+                connection.send("POST", "/api/extension/auth",
+                                R"({"mode":"signin","email":"a@b.c","password":"guess"})");
+                ++answered;
+            }
+        });
+    }
+    while (answered < 8) std::this_thread::yield();
+    const double underAttack = medianGetMs(port, 300);
+    guessing = false;
+    for (auto& guesser : guessers) guesser.join();
+    server.stop();
+    server.wait();
+    return {quiet, underAttack};
+}
+
+int run() {
     fw::SystemClock clock;
     fw::Store store(":memory:");
     fw::Hub hub(clock);
@@ -119,6 +169,7 @@ int main() {
     }
     std::vector<SteadyClock::time_point> sentAt(kInserts);
     std::vector<std::thread> readers;
+    readers.reserve(subscribers.size());
     for (auto& subscriber : subscribers) {
         readers.emplace_back([&sentAt, &subscriber = *subscriber] {
             for (int received = 0; received < kInserts; ++received) {
@@ -146,7 +197,8 @@ int main() {
     }
     std::sort(all.begin(), all.end());
     const auto percentile = [&](double p) {
-        return all[std::min(all.size() - 1, static_cast<std::size_t>(p * all.size()))];
+        const auto rank = static_cast<std::size_t>(p * static_cast<double>(all.size()));
+        return all[std::min(all.size() - 1, rank)];
     };
 
     std::printf("baseline GET /dashboard:           %8.0f req/s\n", baseline);
@@ -167,5 +219,21 @@ int main() {
     }
     server.stop();
     server.wait();
+
+    const auto [quiet, underAttack] = latencyUnderGuessing();
+    std::printf("GET /dashboard, quiet:              median %.2f ms\n", quiet);
+    std::printf("GET /dashboard, 8 password guessers: median %.2f ms (%.1fx quiet)\n", underAttack,
+                underAttack / quiet);
     return 0;
+}
+
+}  // namespace
+
+int main() {
+    try {
+        return run();
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "ferrowyn-service-bench: %s\n", failure.what());
+        return 1;
+    }
 }

@@ -27,10 +27,11 @@ struct Service {
         config.passwordIterations = 1;
         config.testHooks = true;
         app = std::make_unique<fw::App>(config, store, hub, clock);
-        fw::Request signup{"POST",
-                           "/api/extension/auth",
-                           {},
-                           R"({"mode":"signup","email":"f@z.io","password":"password1"})"};
+        fw::Request signup;
+        signup.method = "POST";
+        signup.target = "/api/extension/auth";
+        signup.headers = {{"content-type", "application/json"}};
+        signup.body = R"({"mode":"signup","email":"f@z.io","password":"password1"})";
         const auto reply = nlohmann::json::parse(app->handle(signup).body);
         token = reply["access_token"].get<std::string>();
     }

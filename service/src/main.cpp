@@ -2,6 +2,7 @@
 #include "api/app.h"
 #include "cli/admin.h"
 #include "cli/options.h"
+#include "cli/storage_check.h"
 #include "net/server.h"
 #include "realtime/hub.h"
 #include "store/store.h"
@@ -11,10 +12,11 @@
 #include <boost/asio/signal_set.hpp>
 
 #include <csignal>
-#include <filesystem>
 #include <iostream>
 
-int main(int argc, char** argv) {
+// Anything that escapes below (say, no memory for the arguments) still exits with a message
+// instead of an abort.
+int main(int argc, char** argv) try {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         std::cout << fw::kUsage;
@@ -29,7 +31,10 @@ int main(int argc, char** argv) {
     try {
         const std::string path = fw::databasePath(options);
         if (!options.memory) {
-            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            if (const auto problem = fw::checkStorageWritable(path)) {
+                std::cerr << "ferrowyn-service: " << *problem << "\n";
+                return fw::kExitStorageNotWritable;
+            }
         }
         fw::Store store(path);
         const fw::SystemClock clock;
@@ -56,4 +61,7 @@ int main(int argc, char** argv) {
         std::cerr << "ferrowyn-service: " << error.what() << "\n";
         return 1;
     }
+} catch (...) {
+    std::cerr << "ferrowyn-service: unexpected failure\n";
+    return 1;
 }

@@ -8,7 +8,13 @@ import {
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import WebSocket from 'ws';
 
-import { authenticate, callApi, startService, type RunningService } from './service-process';
+import {
+  authenticate,
+  callApi,
+  realtimeEndpoint,
+  startService,
+  type RunningService,
+} from './service-process';
 
 interface Change {
   eventType: string;
@@ -28,13 +34,18 @@ afterAll(async () => {
   await service.stop();
 });
 
-async function realtimeFor(token: string): Promise<RealtimeClient> {
-  const config = await callApi(service.baseUrl, 'GET', '/api/realtime/config', undefined, token);
-  expect(config.status).toBe(200);
-  const url = `${String(config.json.url).replace(/^http/, 'ws')}/realtime/v1`;
+async function realtimeFor(
+  token: string,
+  heartbeat?: { intervalMs: number; onStatus: (status: string) => void },
+): Promise<RealtimeClient> {
+  const { url, anonKey } = await realtimeEndpoint(service.baseUrl, token);
   const client = new RealtimeClient(url, {
-    params: { apikey: String(config.json.anonKey) },
+    params: { apikey: anonKey },
     transport: WebSocket as unknown as WebSocketLikeConstructor,
+    ...(heartbeat && {
+      heartbeatIntervalMs: heartbeat.intervalMs,
+      heartbeatCallback: (status: string) => heartbeat.onStatus(status),
+    }),
   });
   clients.push(client);
   await client.setAuth(token);
@@ -173,6 +184,45 @@ describe('realtime changes of clips', () => {
     const marker = await queue.next();
     expect(marker.new.content).toBe('marker');
     expect(queue.pending()).toBe(0);
+  });
+
+  it('keeps a channel through heartbeats and a renewed access token', async () => {
+    const carol = await authenticate(service.baseUrl, 'signup', 'carol@example.com');
+    const heartbeats: string[] = [];
+    let heartbeatAnswered: () => void = () => undefined;
+    const answered = new Promise<void>((resolve) => (heartbeatAnswered = resolve));
+    const client = await realtimeFor(carol.access_token, {
+      intervalMs: 200,
+      onStatus: (status) => {
+        heartbeats.push(status);
+        if (heartbeats.filter((seen) => seen === 'ok').length >= 2) heartbeatAnswered();
+      },
+    });
+    const queue = changeQueue();
+    const { status } = await subscribe(
+      client,
+      `desktop-clips-realtime-${carol.user.id}-${Date.now()}`,
+      `user_id=eq.${carol.user.id}`,
+      (change) => queue.push(change),
+    );
+    expect(status).toBe('SUBSCRIBED');
+    await answered;
+    expect(heartbeats).not.toContain('timeout');
+
+    // The client pushes the renewed token to its channel as an access_token frame.
+    const renewed = await callApi(service.baseUrl, 'POST', '/api/extension/refresh', {
+      refresh_token: carol.refresh_token,
+    });
+    const token = String(renewed.json.access_token);
+    await client.setAuth(token);
+    await callApi(
+      service.baseUrl,
+      'POST',
+      '/api/clips/sync',
+      { items: [item('renewed', 'hr')] },
+      token,
+    );
+    expect((await queue.next()).new.content).toBe('renewed');
   });
 
   it("refuses a channel filtered to another user's rows", async () => {

@@ -9,7 +9,16 @@ import { fileURLToPath } from 'node:url';
 
 export interface RunningService {
   baseUrl: string;
+  pid: number;
   stop: () => Promise<void>;
+}
+
+// How to start the binary: a command to run it under (a resource limit, another user) and
+// whether to keep the data in memory (the default) or in the folder given with --data.
+export interface Launch {
+  prefix?: string[];
+  memory?: boolean;
+  binary?: string;
 }
 
 export interface Session {
@@ -38,13 +47,27 @@ function firstLine(child: ChildProcess): Promise<string> {
   });
 }
 
+function commandLine(extraArgs: string[], launch: Launch): [string, string[]] {
+  const args = [
+    ...(launch.memory === false ? [] : ['--memory']),
+    '--listen',
+    '127.0.0.1:0',
+    '--password-iterations',
+    '1000',
+    ...extraArgs,
+  ];
+  const binary = launch.binary ?? serviceBinary();
+  const [command, ...rest] = [...(launch.prefix ?? []), binary, ...args];
+  return [command!, rest];
+}
+
 // Rejects when the binary is missing, exits early or does not announce its port.
-export async function startService(extraArgs: string[] = []): Promise<RunningService> {
-  const child = spawn(
-    serviceBinary(),
-    ['--memory', '--listen', '127.0.0.1:0', '--password-iterations', '1000', ...extraArgs],
-    { stdio: ['ignore', 'pipe', 'inherit'] },
-  );
+export async function startService(
+  extraArgs: string[] = [],
+  launch: Launch = {},
+): Promise<RunningService> {
+  const [command, args] = commandLine(extraArgs, launch);
+  const child = spawn(command, args, { stdio: ['ignore', 'pipe', 'inherit'] });
   const first = await firstLine(child);
   const match = /^listening on (127\.0\.0\.1:\d+)$/.exec(first);
   if (!match) {
@@ -53,6 +76,7 @@ export async function startService(extraArgs: string[] = []): Promise<RunningSer
   }
   return {
     baseUrl: `http://${match[1]}`,
+    pid: child.pid!,
     stop: async () => {
       if (child.exitCode !== null) return;
       const exited = once(child, 'exit');
@@ -60,6 +84,24 @@ export async function startService(extraArgs: string[] = []): Promise<RunningSer
       await exited;
     },
   };
+}
+
+// Runs the service to its exit, for start-ups that must fail; kills it if it starts serving.
+export async function runToExit(
+  extraArgs: string[],
+  launch: Launch = {},
+): Promise<{ code: number | null; stdout: string; stderr: string }> {
+  const [command, args] = commandLine(extraArgs, launch);
+  const child = spawn(command, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+  let stdout = '';
+  let stderr = '';
+  child.stdout.on('data', (chunk: Buffer) => {
+    stdout += chunk.toString();
+    if (stdout.includes('listening on')) child.kill('SIGTERM');
+  });
+  child.stderr.on('data', (chunk: Buffer) => (stderr += chunk.toString()));
+  const [code] = (await once(child, 'close')) as [number | null];
+  return { code, stdout, stderr };
 }
 
 export async function callApi(
@@ -80,6 +122,19 @@ export async function callApi(
   return {
     status: response.status,
     json: text ? (JSON.parse(text) as Record<string, unknown>) : {},
+  };
+}
+
+// Where the realtime client connects (`ws://…/realtime/v1`) and the key it presents.
+export async function realtimeEndpoint(
+  baseUrl: string,
+  token: string,
+): Promise<{ url: string; anonKey: string }> {
+  const config = await callApi(baseUrl, 'GET', '/api/realtime/config', undefined, token);
+  if (config.status !== 200) throw new Error(`realtime config failed: ${config.status}`);
+  return {
+    url: `${String(config.json.url).replace(/^http/, 'ws')}/realtime/v1`,
+    anonKey: String(config.json.anonKey),
   };
 }
 

@@ -60,6 +60,53 @@ TEST(Auth, RefusalsCarryAnErrorText) {
     EXPECT_EQ(service.request("GET", "/api/extension/auth").status, 405);
 }
 
+HttpReply signIn(TestService& service, const std::string& email, const std::string& password) {
+    return service.request("POST", "/api/extension/auth", credentials("signin", email, password));
+}
+
+TEST(Auth, FailedSignInsOfAnAccountBackOffExponentiallyUntilASuccess) {
+    TestService service;
+    service.signUp("guessed@example.com", "password1");
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(signIn(service, "guessed@example.com", "x").status, 401);
+    // Locked for 1 s: even the right password is refused, without looking at it.
+    const auto locked = signIn(service, "guessed@example.com", "password1");
+    EXPECT_EQ(locked.status, 429);
+    EXPECT_EQ(locked.header("retry-after"), "1");
+    EXPECT_TRUE(locked.json()["error"].is_string());
+    for (const int seconds : {1, 2, 4, 8}) {
+        service.clock().advanceSeconds(seconds);
+        EXPECT_EQ(signIn(service, "guessed@example.com", "x").status, 401) << seconds;
+        const auto next = signIn(service, "guessed@example.com", "x");
+        EXPECT_EQ(next.status, 429);
+        EXPECT_EQ(next.header("retry-after"), std::to_string(seconds * 2));
+    }
+    service.clock().advanceSeconds(16);
+    EXPECT_EQ(signIn(service, "guessed@example.com", "password1").status, 200);
+    // The success cleared the count: four more mistakes are answered normally.
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(signIn(service, "guessed@example.com", "x").status, 401);
+}
+
+TEST(Auth, FailedSignInsFromOneAddressBackOffAcrossAccounts) {
+    auto config = testConfig();
+    config.signInThrottle.addressFailures = 4;
+    config.signInThrottle.maxBackoffSeconds = 60;
+    TestService service(config);
+    service.signUp("own@example.com", "password1");
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(signIn(service, "victim" + std::to_string(i) + "@example.com", "x").status, 401);
+    }
+    EXPECT_EQ(signIn(service, "victim9@example.com", "x").status, 429);
+    EXPECT_EQ(signIn(service, "own@example.com", "password1").status, 429);
+    // The address's count outlives a success of its own, and is forgotten after the maximum.
+    service.clock().advanceSeconds(1);
+    EXPECT_EQ(signIn(service, "own@example.com", "password1").status, 200);
+    EXPECT_EQ(signIn(service, "victim5@example.com", "x").status, 401);
+    EXPECT_EQ(signIn(service, "victim6@example.com", "x").status, 429);
+    service.clock().advanceSeconds(60);
+    EXPECT_EQ(signIn(service, "victim6@example.com", "x").status, 401);
+    EXPECT_EQ(signIn(service, "victim7@example.com", "x").status, 401);
+}
+
 TEST(Auth, ConfirmEmailModeHoldsBackTheSession) {
     auto config = testConfig();
     config.confirmEmail = true;
@@ -77,26 +124,82 @@ TEST(Auth, ConfirmEmailModeHoldsBackTheSession) {
     EXPECT_TRUE(signin.json()["error"].is_string());
 }
 
-TEST(Auth, RefreshRotatesAndAUsedTokenIsRefused) {
+Json refreshWith(TestService& service, const std::string& token, int expectedStatus) {
+    const auto reply =
+        service.request("POST", "/api/extension/refresh", Json{{"refresh_token", token}});
+    EXPECT_EQ(reply.status, expectedStatus) << reply.body;
+    EXPECT_TRUE(reply.status == 200 || reply.json()["error"].is_string());
+    return reply.json();
+}
+
+TEST(Auth, RefreshRotatesTheTokens) {
     TestService service;
     const auto account = service.signUp("rot@example.com");
-    const auto first = service.request("POST", "/api/extension/refresh",
-                                       Json{{"refresh_token", account.refreshToken}});
-    ASSERT_EQ(first.status, 200) << first.body;
-    const auto rotated = first.json();
+    const auto rotated = refreshWith(service, account.refreshToken, 200);
     EXPECT_NE(rotated["refresh_token"], account.refreshToken);
     EXPECT_NE(rotated["access_token"], account.accessToken);
     EXPECT_EQ(rotated["user"]["id"], account.userId);
+    const auto next = refreshWith(service, rotated["refresh_token"], 200);
+    EXPECT_EQ(service.request("GET", "/api/clips", "", next["access_token"]).status, 200);
+}
 
-    const auto reuse = service.request("POST", "/api/extension/refresh",
-                                       Json{{"refresh_token", account.refreshToken}});
-    EXPECT_EQ(reuse.status, 401);
-    EXPECT_TRUE(reuse.json()["error"].is_string());
+TEST(Auth, ReusingASpentRefreshTokenRevokesItsWholeFamilyOnly) {
+    TestService service;
+    const auto stolen = service.signUp("family@example.com");
+    const auto otherDevice = service.request(
+        "POST", "/api/extension/auth", credentials("signin", "family@example.com", "password1"));
+    ASSERT_EQ(otherDevice.status, 200);
+    // The thief refreshes first; the user's copy of the same token then comes back.
+    const auto thief = refreshWith(service, stolen.refreshToken, 200);
+    const auto thiefNext = refreshWith(service, thief["refresh_token"], 200);
+    refreshWith(service, stolen.refreshToken, 401);
 
-    const auto next = service.request("POST", "/api/extension/refresh",
-                                      Json{{"refresh_token", rotated["refresh_token"]}});
-    EXPECT_EQ(next.status, 200);
-    EXPECT_EQ(service.request("GET", "/api/clips", "", rotated["access_token"]).status, 200);
+    for (const auto& token : {thiefNext["access_token"], thief["access_token"]}) {
+        EXPECT_EQ(service.request("GET", "/api/clips", "", token).status, 401);
+    }
+    refreshWith(service, thiefNext["refresh_token"], 401);
+    EXPECT_EQ(service.request("GET", "/api/clips", "", stolen.accessToken).status, 401);
+    // A separate sign-in is another family and keeps working.
+    EXPECT_EQ(service.request("GET", "/api/clips", "", otherDevice.json()["access_token"]).status,
+              200);
+    refreshWith(service, otherDevice.json()["refresh_token"], 200);
+
+    const auto log = service.logLines();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("refresh token reuse"), std::string::npos);
+    EXPECT_NE(log[0].find(stolen.userId), std::string::npos);
+    for (const auto& secret : {stolen.refreshToken, stolen.accessToken}) {
+        EXPECT_EQ(log[0].find(secret), std::string::npos);
+    }
+}
+
+TEST(Auth, JsonEndpointsRequireTheJsonContentType) {
+    TestService service;
+    const auto account = service.signUp("types@example.com");
+    const std::string body = credentials("signup", "cross@example.com", "password1").dump();
+    for (const std::string_view type : {"text/plain", "application/x-www-form-urlencoded",
+                                        "multipart/form-data; boundary=x", ""}) {
+        const auto reply = httpRequest(service.port(), "POST", "/api/extension/auth", body, "",
+                                       {{"Content-Type", std::string(type)}});
+        EXPECT_EQ(reply.status, 415) << type;
+        EXPECT_TRUE(reply.json()["error"].is_string());
+    }
+    const std::vector<std::pair<std::string, std::string>> endpoints = {
+        {"POST", "/api/extension/refresh"},
+        {"POST", "/api/clips/sync"},
+        {"POST", "/api/clips"},
+        {"POST", "/api/collections"}};
+    for (const auto& [method, path] : endpoints) {
+        EXPECT_EQ(httpRequest(service.port(), method, path, "{}", account.accessToken,
+                              {{"Content-Type", "text/plain"}})
+                      .status,
+                  415)
+            << path;
+    }
+    // Nothing was created by the refused sign-up; the type's case and parameters do not matter.
+    const auto accepted = httpRequest(service.port(), "POST", "/api/extension/auth", body, "",
+                                      {{"Content-Type", "Application/JSON; charset=utf-8"}});
+    EXPECT_EQ(accepted.status, 200) << accepted.body;
 }
 
 TEST(Auth, RefreshRefusesUnknownMissingAndAccessTokens) {

@@ -45,6 +45,60 @@ TEST(Clips, SyncAnswersTheStoredClipsAndIsIdempotentByContentHash) {
     EXPECT_EQ(listClips(service, account)[0]["content_hash"], "h1");
 }
 
+Json itemAt(const std::string& content, const std::string& copiedAt) {
+    auto item = uploadItem(content, "hash-" + content);
+    item["copied_at"] = copiedAt;
+    return item;
+}
+
+std::vector<std::string> listedContents(TestService& service, const Account& account) {
+    std::vector<std::string> contents;
+    for (const auto& clip : listClips(service, account)) contents.push_back(clip["content"]);
+    return contents;
+}
+
+TEST(Clips, CopyTimesAreComparedAsInstantsAndStoredInUtc) {
+    TestService service;
+    const auto account = service.signUp("times@example.com");
+    // 10:00 at +05:00 is 05:00 UTC, earlier than 06:00:00.5 UTC, though it sorts later as text.
+    const auto stored = sync(
+        service, account,
+        {itemAt("east", "2026-12-22T10:00:00+05:00"), itemAt("utc", "2026-12-22T06:00:00.500Z")});
+    EXPECT_EQ(stored[0]["last_copied_at"], "2026-12-22T05:00:00.000Z");
+    EXPECT_EQ(listedContents(service, account), (std::vector<std::string>{"utc", "east"}));
+
+    // A repeated copy keeps the later of the two instants.
+    sync(service, account, {itemAt("east", "2026-12-22T09:59:00+05:00")});
+    EXPECT_EQ(listedContents(service, account)[0], "utc");
+    sync(service, account, {itemAt("east", "2026-12-22T07:00:00+00:30")});
+    EXPECT_EQ(listClips(service, account)[0]["last_copied_at"], "2026-12-22T06:30:00.000Z");
+
+    const auto refused = service.request(
+        "POST", "/api/clips/sync",
+        Json{{"items", Json::array({itemAt("bad", "2024-13-45T99:99:99Z")})}}, account.accessToken);
+    EXPECT_EQ(refused.status, 400);
+    EXPECT_EQ(listClips(service, account).size(), 2u);
+}
+
+TEST(Clips, CopyTimesFarAheadAreClampedToNow) {
+    TestService service;
+    const auto account = service.signUp("future@example.com");
+    const std::string now = "2027-01-15T08:00:00.000Z";  // the test clock's time
+    const auto forever = sync(service, account, {itemAt("forever", "9999-12-31T23:59:59Z")});
+    EXPECT_EQ(forever[0]["last_copied_at"], now);
+    // Within a day ahead is taken as clock drift and kept.
+    const auto soon = sync(service, account, {itemAt("soon", "2027-01-15T20:00:00Z")});
+    EXPECT_EQ(soon[0]["last_copied_at"], "2027-01-15T20:00:00.000Z");
+    service.clock().advanceSeconds(60);
+    sync(service, account, {itemAt("later", "2027-01-15T21:00:00Z")});
+    EXPECT_EQ(listedContents(service, account),
+              (std::vector<std::string>{"later", "soon", "forever"}));
+    const auto created = service.request(
+        "POST", "/api/clips", Json{{"content", "made"}, {"copied_at", "3000-01-01T00:00:00Z"}},
+        account.accessToken);
+    EXPECT_EQ(created.json()["clip"]["last_copied_at"], "2027-01-15T08:01:00.000Z");
+}
+
 TEST(Clips, SyncRejectsBadItemsWholeAndStoresNothing) {
     TestService service;
     const auto account = service.signUp("bad@example.com");

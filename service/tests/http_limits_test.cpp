@@ -71,15 +71,21 @@ TEST(HttpLimits, IdleAndStalledConnectionsAreClosed) {
     EXPECT_TRUE(stalled.closedByServer());
 }
 
-TEST(HttpLimits, ConnectionsBeyondTheLimitAreTurnedAway) {
+TEST(HttpLimits, AHalfSentRequestHasOnlyTheHeaderTimeOutNotTheIdleOne) {
     ServerLimits limits;
-    limits.maxConnections = 2;
+    limits.idleTimeout = std::chrono::seconds(600);
+    limits.headerTimeout = std::chrono::seconds(1);
     TestService service(testConfig(), limits);
-    HttpConnection first(service.port());
-    HttpConnection second(service.port());
-    EXPECT_EQ(first.send("GET", "/dashboard").status, 200);
-    EXPECT_EQ(second.send("GET", "/dashboard").status, 200);
-    EXPECT_EQ(service.request("GET", "/dashboard").status, 503);
+    // The client reads for ten seconds at most, far less than the idle time-out.
+    for (const std::string half : {"GET /dashbo", "GET /dashboard HTTP/1.1\r\nHost: x\r\n"}) {
+        RawConnection trickle(service.port());
+        trickle.write(half);
+        EXPECT_TRUE(trickle.closedByServer()) << half;
+    }
+    // A kept-alive connection has the idle time-out again between requests.
+    HttpConnection kept(service.port());
+    EXPECT_EQ(kept.send("GET", "/dashboard").status, 200);
+    EXPECT_EQ(kept.send("GET", "/dashboard").status, 200);
 }
 
 TEST(HttpLimits, KeepAliveServesSeveralRequestsAndConnectionCloseEndsIt) {

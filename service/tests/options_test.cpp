@@ -38,12 +38,33 @@ TEST(Options, FlagsAndCommands) {
               "/tmp/d/ferrowyn-service.sqlite3");
 }
 
+TEST(Options, LimitFlagsFillTheirSettings) {
+    const auto defaults = std::get<Options>(parseOptions({}));
+    EXPECT_EQ(defaults.limits.headerTimeout, std::chrono::seconds(5));
+    EXPECT_EQ(defaults.limits.maxSocketQueueBytes, std::size_t{32} << 20);
+    EXPECT_EQ(defaults.api.signInThrottle.accountFailures, 5);
+    const auto parsed = std::get<Options>(
+        parseOptions({"--header-timeout", "2", "--join-timeout", "3", "--max-frame-bytes", "2048",
+                      "--max-queued-bytes", "1000000", "--hash-threads", "4",
+                      "--signin-failures-per-address", "0", "--signin-max-backoff", "60"}));
+    EXPECT_EQ(parsed.limits.headerTimeout, std::chrono::seconds(2));
+    EXPECT_EQ(parsed.limits.joinTimeout, std::chrono::seconds(3));
+    EXPECT_EQ(parsed.limits.maxFrameBytes, 2048u);
+    EXPECT_EQ(parsed.limits.maxQueuedBytes, 1000000u);
+    EXPECT_EQ(parsed.limits.hashThreads, 4);
+    EXPECT_EQ(parsed.api.signInThrottle.addressFailures, 0);
+    EXPECT_EQ(parsed.api.signInThrottle.maxBackoffSeconds, 60);
+}
+
 TEST(Options, BadValuesAreRefused) {
     for (const auto& args : std::vector<std::vector<std::string>>{{"--listen", "nowhere"},
                                                                   {"--listen", "127.0.0.1:70000"},
                                                                   {"--access-ttl", "-1"},
                                                                   {"--password-iterations", "x"},
                                                                   {"--bogus"},
+                                                                  {"--join-timeout", "0"},
+                                                                  {"--hash-threads", "many"},
+                                                                  {"--max-frame-bytes", "10"},
                                                                   {"--data"}}) {
         EXPECT_TRUE(std::holds_alternative<std::string>(parseOptions(args))) << args[0];
     }

@@ -144,6 +144,34 @@ TEST(Realtime, HeartbeatsLeavesAndJunk) {
     EXPECT_TRUE(sink->take().empty());
 }
 
+TEST(Realtime, DeeplyNestedFramesAreAnsweredWithAnErrorAndTheConnectionGoesOn) {
+    Fixture f;
+    auto sink = std::make_shared<CollectingSink>();
+    RealtimeConnection connection(f.hub, f.check, sink);
+    for (const std::size_t depth : {63u, 32600u}) {
+        // The binding list itself sits three levels deep: frame, payload, config.
+        const std::string frame =
+            "[\"1\",\"1\",\"realtime:desktop-clips-realtime-alice-1\",\"phx_join\","
+            "{\"config\":{\"postgres_changes\":" +
+            std::string(depth, '[') + std::string(depth, ']') +
+            "},\"access_token\":\"token-alice\"}]";
+        ASSERT_FALSE(Json::parse(frame, nullptr, false).is_discarded());
+        const auto reply = connection.onText(frame);
+        ASSERT_EQ(reply.size(), 1u) << depth;
+        const auto answer = Json::parse(reply[0]);
+        EXPECT_EQ(answer[4]["status"], "error");
+        EXPECT_EQ(answer[4]["response"]["reason"], "Frame nested too deeply");
+        EXPECT_EQ(answer[2], "realtime:desktop-clips-realtime-alice-1");
+    }
+    EXPECT_EQ(f.hub.channelCount(), 0u);
+    // 64 levels are still accepted as JSON and judged on their content.
+    const std::string deepest = "[\"1\",\"2\",\"phoenix\",\"heartbeat\"," + std::string(63, '[') +
+                                std::string(63, ']') + "]";
+    EXPECT_EQ(Json::parse(connection.onText(deepest).at(0))[4]["status"], "ok");
+    EXPECT_EQ(send(connection, joinFrame("token-alice", "user_id=eq.alice"))[0][4]["status"], "ok");
+    EXPECT_EQ(f.hub.channelCount(), 1u);
+}
+
 TEST(Realtime, TokenUpdatesKeepTheChannelOnlyForTheSameUser) {
     Fixture f;
     f.tokens["token-alice-2"] = TokenOwner{f.tokens["token-alice"].user, 1'800'003'600};

@@ -6,6 +6,8 @@
 #include "db/sqlite.h"
 #include "util/text.h"
 
+#include <cstdio>
+
 namespace fw {
 
 App::App(ApiConfig config, Store& store, Hub& hub, const Clock& clock)
@@ -13,7 +15,17 @@ App::App(ApiConfig config, Store& store, Hub& hub, const Clock& clock)
       store_(store),
       hub_(hub),
       clock_(clock),
-      publicUrl_(config_.publicUrl) {}
+      publicUrl_(config_.publicUrl),
+      log_([](const std::string& line) {
+          // One write per line, so lines from several threads never interleave.
+          const std::string text = "ferrowyn-service: " + line + "\n";
+          std::fwrite(text.data(), 1, text.size(), stderr);
+      }),
+      throttle_(config_.signInThrottle) {}
+
+bool App::hashesPassword(const Request& request) {
+    return request.method == "POST" && splitTarget(request.target).path == "/api/extension/auth";
+}
 
 std::optional<std::string> bearerToken(const Request& request) {
     const auto header = request.header("authorization");
@@ -51,7 +63,7 @@ Response App::handle(const Request& request) {
 Response App::route(const Request& request) {
     const Target target = splitTarget(request.target);
     const RouteInput input{request, target.path, target.query};
-    ApiContext context{config_, store_, hub_, clock_, publicUrl_};
+    ApiContext context{config_, store_, hub_, clock_, publicUrl_, log_, throttle_};
 
     if (config_.testHooks) {
         if (target.path.rfind("/__test/", 0) == 0) {

@@ -3,15 +3,20 @@
 
 #include "api/config.h"
 #include "api/http_types.h"
+#include "api/signin_throttle.h"
 #include "api/test_hooks.h"
 #include "realtime/hub.h"
 #include "store/accounts.h"
 #include "store/store.h"
 #include "util/clock.h"
 
+#include <functional>
 #include <string>
 
 namespace fw {
+
+// One line for the operator; never given a token, password or clip content.
+using LogSink = std::function<void(const std::string& line)>;
 
 struct ApiContext {
     const ApiConfig& config;
@@ -19,6 +24,8 @@ struct ApiContext {
     Hub& hub;
     const Clock& clock;
     std::string publicUrl;  // resolved base address of this service
+    const LogSink& log;
+    SignInThrottle& throttle;
 };
 
 class App {
@@ -28,11 +35,17 @@ class App {
     // Never throws: a storage failure becomes a 500, everything a client did wrong a 4xx.
     Response handle(const Request& request);
 
+    // True for requests whose answer takes a password hash (sign-in and sign-up): slow on
+    // purpose, so the network layer runs them off its I/O threads.
+    static bool hashesPassword(const Request& request);
+
     // For the realtime socket: the owner of an unexpired access token.
     std::optional<TokenOwner> checkAccessToken(std::string_view token);
     const ApiConfig& config() const { return config_; }
     Hub& hub() { return hub_; }
     void setPublicUrl(std::string url) { publicUrl_ = std::move(url); }
+    // Security events go here; standard error unless replaced.
+    void setLog(LogSink log) { log_ = std::move(log); }
 
   private:
     Response route(const Request& request);
@@ -42,6 +55,8 @@ class App {
     Hub& hub_;
     const Clock& clock_;
     std::string publicUrl_;
+    LogSink log_;
+    SignInThrottle throttle_;
     TestHooks hooks_;
 };
 

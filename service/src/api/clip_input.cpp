@@ -3,16 +3,16 @@
 
 #include "crypto/crypto.h"
 #include "store/vault.h"
+#include "util/instant.h"
 #include "util/text.h"
 
 #include <array>
-#include <regex>
 
 namespace fw {
 namespace {
 
 constexpr std::size_t kShortText = 2048;
-constexpr std::size_t kMaxContent = 16 * 1024 * 1024;
+constexpr std::size_t kMaxContent = std::size_t{16} << 20;
 constexpr std::size_t kMaxTags = 64;
 
 bool knownClipType(std::string_view type) {
@@ -24,10 +24,12 @@ bool knownClipType(std::string_view type) {
     return false;
 }
 
-bool isIsoTime(const std::string& text) {
-    static const std::regex pattern(
-        R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(\.\d{1,9})?(Z|[+-]\d{2}:\d{2}))");
-    return text.size() <= 40 && std::regex_match(text, pattern);
+// Reads `copied_at`: absent or null leaves it unset, otherwise it must be an RFC 3339 instant.
+void readCopiedAt(FieldReader& fields, ClipInput& clip) {
+    const auto copiedAt = fields.nullableText("copied_at", 64);
+    if (!copiedAt || !*copiedAt) return;
+    clip.copiedAt = parseInstant(**copiedAt);
+    if (!clip.copiedAt) fields.fail("Field 'copied_at' must be an RFC 3339 date and time");
 }
 
 // Reads `tags`: absent or null gives [], otherwise an array of short strings.
@@ -80,10 +82,7 @@ Outcome<ClipInput> clipFromUploadItem(const nlohmann::json& item) {
     ClipInput clip;
     const auto content = fields.text("content", kMaxContent);
     const auto hash = fields.text("content_hash", 128);
-    if (auto copiedAt = fields.nullableText("copied_at", 64)) {
-        if (*copiedAt && !isIsoTime(**copiedAt)) fields.fail("Field 'copied_at' must be ISO 8601");
-        clip.copiedAt = *copiedAt;
-    }
+    readCopiedAt(fields, clip);
     readCommon(item, fields, clip);
     if (fields.error()) return *fields.error();
     if (!content || content->empty()) return ApiError{400, "Field 'content' is required"};
@@ -104,10 +103,7 @@ Outcome<ClipInput> clipFromCreateBody(const nlohmann::json& body) {
     clip.isSecret = fields.boolean("is_secret").value_or(false);
     clip.isPinned = fields.boolean("is_pinned").value_or(false);
     if (auto label = fields.nullableText("secret_label", kShortText)) clip.secretLabel = *label;
-    if (auto copiedAt = fields.nullableText("copied_at", 64)) {
-        if (*copiedAt && !isIsoTime(**copiedAt)) fields.fail("Field 'copied_at' must be ISO 8601");
-        clip.copiedAt = *copiedAt;
-    }
+    readCopiedAt(fields, clip);
     readCommon(body, fields, clip);
     if (fields.error()) return *fields.error();
     if (!content || content->empty()) return ApiError{400, "Field 'content' is required"};

@@ -16,6 +16,8 @@ struct Request {
     std::string target;                          // path and query, as sent
     std::map<std::string, std::string> headers;  // names in lower case
     std::string body;
+    // Who is asking, for per-address limits: the peer's IP, an IPv6 peer reduced to its /64.
+    std::string clientAddress;
 
     std::optional<std::string> header(const std::string& lowerName) const {
         const auto found = headers.find(lowerName);

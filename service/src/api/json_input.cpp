@@ -1,36 +1,11 @@
 // Body and URL parsing shared by every route.
 #include "api/json_input.h"
 
+#include "util/bounded_json.h"
+#include "util/text.h"
+
 namespace fw {
 namespace {
-
-constexpr int kMaxDepth = 64;
-
-bool nestedTooDeeply(std::string_view body) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : body) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxDepth) return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -42,11 +17,24 @@ int hexDigit(char c) {
 }  // namespace
 
 Outcome<nlohmann::json> parseObject(std::string_view body) {
-    if (nestedTooDeeply(body)) return ApiError{400, "JSON nested too deeply"};
-    auto parsed = nlohmann::json::parse(body, nullptr, false);
-    if (parsed.is_discarded()) return ApiError{400, "Malformed JSON"};
-    if (!parsed.is_object()) return ApiError{400, "Expected a JSON object"};
-    return parsed;
+    auto parsed = parseBoundedJson(body);
+    if (parsed.value.is_discarded()) return ApiError{400, "Malformed JSON"};
+    if (parsed.tooDeep) return ApiError{400, "JSON nested too deeply"};
+    if (!parsed.value.is_object()) return ApiError{400, "Expected a JSON object"};
+    return std::move(parsed.value);
+}
+
+bool isJsonContentType(std::string_view contentType) {
+    const auto parameters = contentType.find(';');
+    return lowerAscii(trimmed(contentType.substr(0, parameters))) == "application/json";
+}
+
+Outcome<nlohmann::json> parseJsonBody(const Request& request) {
+    // Only JSON needs a preflight from a foreign page; a text/plain "simple request" would not.
+    if (!isJsonContentType(request.header("content-type").value_or(""))) {
+        return ApiError{415, "Content-Type must be application/json"};
+    }
+    return parseObject(request.body);
 }
 
 std::optional<std::string> FieldReader::text(const char* key, std::size_t maxBytes) {

@@ -1,6 +1,8 @@
 // Reading request bodies: JSON objects with typed fields, and URL paths and queries.
 #pragma once
 
+#include "api/http_types.h"
+
 #include <nlohmann/json.hpp>
 
 #include <map>
@@ -19,9 +21,13 @@ struct ApiError {
 template <typename T>
 using Outcome = std::variant<T, ApiError>;
 
-// Parses a body that must be one JSON object; nesting deeper than 64 levels is refused so that
-// hostile bodies cannot exhaust the stack when the value is later written out.
+// Parses text that must be one JSON object; nesting deeper than 64 levels is refused (400) so
+// that hostile bodies cannot exhaust the stack when the value is later copied or written out.
 Outcome<nlohmann::json> parseObject(std::string_view body);
+// The same for a request body, which must also be labelled application/json (415 otherwise).
+Outcome<nlohmann::json> parseJsonBody(const Request& request);
+// True for "application/json", in any case and with or without parameters such as a charset.
+bool isJsonContentType(std::string_view contentType);
 
 // Typed access to the members of a JSON object; records the first type error it meets.
 class FieldReader {

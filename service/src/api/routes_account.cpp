@@ -11,7 +11,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 Response createCollection(ApiContext& context, const Request& request, const User& user) {
-    const auto parsed = parseObject(request.body);
+    const auto parsed = parseJsonBody(request);
     if (const auto* error = std::get_if<ApiError>(&parsed)) {
         return errorResponse(error->status, error->message);
     }

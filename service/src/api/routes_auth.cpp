@@ -37,14 +37,26 @@ TokenLifetimes lifetimes(const ApiConfig& config) {
     return TokenLifetimes{config.accessTtlSeconds, config.refreshTtlSeconds};
 }
 
-Response signIn(ApiContext& context, const std::string& email, const std::string& password) {
+Response signIn(ApiContext& context, const std::string& email, const std::string& password,
+                const std::string& address) {
+    // Refused before any hashing: a throttled guess costs the service almost nothing.
+    if (const auto wait = context.throttle.retryAfter(email, address, context.clock.nowMillis())) {
+        auto refused = errorResponse(
+            429, "Too many failed sign-ins. Try again in " + std::to_string(wait) + " seconds.");
+        refused.headers.emplace_back("Retry-After", std::to_string(wait));
+        return refused;
+    }
     const auto found = context.store.with(
         [&](db::Database& database) { return findUserByEmail(database, email); });
     // An unknown address costs the same hashing as a known one, so timing does not tell them apart.
     const PasswordHash decoy{std::string(64, '0'), std::string(32, '0'),
                              context.config.passwordIterations};
     const bool matches = verifyPassword(password, found ? found->password : decoy) && found;
-    if (!matches) return errorResponse(401, "Invalid email or password");
+    if (!matches) {
+        context.throttle.recordFailure(email, address, context.clock.nowMillis());
+        return errorResponse(401, "Invalid email or password");
+    }
+    context.throttle.recordSuccess(email);
     if (!found->user.emailConfirmed) {
         return errorResponse(403, "Confirm your email address before signing in");
     }
@@ -75,7 +87,7 @@ Response signUp(ApiContext& context, const std::string& email, const std::string
 }
 
 Response authenticate(ApiContext& context, const Request& request) {
-    const auto parsed = parseObject(request.body);
+    const auto parsed = parseJsonBody(request);
     if (const auto* error = std::get_if<ApiError>(&parsed)) {
         return errorResponse(error->status, error->message);
     }
@@ -90,7 +102,7 @@ Response authenticate(ApiContext& context, const Request& request) {
     const std::string address = lowerAscii(trimmed(email.value_or("")));
     if (!plausibleEmail(address)) return errorResponse(400, "Enter a valid email address");
     if (!password || password->empty()) return errorResponse(400, "Password is required");
-    if (*mode == "signin") return signIn(context, address, *password);
+    if (*mode == "signin") return signIn(context, address, *password, request.clientAddress);
     if (password->size() < kMinPasswordChars) {
         return errorResponse(400, "Password must be at least 6 characters");
     }
@@ -98,7 +110,7 @@ Response authenticate(ApiContext& context, const Request& request) {
 }
 
 Response refresh(ApiContext& context, const Request& request) {
-    const auto parsed = parseObject(request.body);
+    const auto parsed = parseJsonBody(request);
     if (const auto* error = std::get_if<ApiError>(&parsed)) {
         return errorResponse(error->status, error->message);
     }
@@ -108,16 +120,26 @@ Response refresh(ApiContext& context, const Request& request) {
         return errorResponse(400, "Field 'refresh_token' is required");
     }
     const auto now = context.clock.nowSeconds();
+    RefreshSpend spend;
     const auto session = context.store.with([&](db::Database& database) -> std::optional<Json> {
         db::Transaction transaction(database);
-        const auto userId = spendRefreshToken(database, *token, now);
-        if (!userId) return std::nullopt;
-        const auto user = findUserById(database, *userId);
-        if (!user) return std::nullopt;
-        const auto tokens = issueTokens(database, *userId, now, lifetimes(context.config));
+        spend = spendRefreshToken(database, *token, now);
+        std::optional<Json> answer;
+        if (spend.result == RefreshSpend::Result::Spent) {
+            if (const auto user = findUserById(database, spend.userId)) {
+                const auto tokens = issueTokens(database, spend.userId, now,
+                                                lifetimes(context.config), spend.family);
+                answer = sessionJson(tokens, *user, now);
+            }
+        }
+        // A reuse revokes the family even though the answer is a refusal.
         transaction.commit();
-        return sessionJson(tokens, *user, now);
+        return answer;
     });
+    if (spend.result == RefreshSpend::Result::Reused) {
+        context.log("refresh token reuse for user " + spend.userId + ": revoked " +
+                    std::to_string(spend.revokedTokens) + " tokens of that session");
+    }
     if (!session) return errorResponse(401, "Invalid refresh token");
     return jsonResponse(200, *session);
 }

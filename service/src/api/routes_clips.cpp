@@ -17,10 +17,6 @@ Response clipNotFound() {
     return errorResponse(404, "Clip not found");
 }
 
-Outcome<nlohmann::json> bodyObject(const Request& request) {
-    return parseObject(request.body);
-}
-
 bool unknownCollection(ApiContext& context, const std::string& userId,
                        const std::optional<std::string>& collectionId) {
     if (!collectionId) return false;
@@ -42,7 +38,7 @@ Response listClipsRoute(ApiContext& context, const RouteInput& input, const User
 }
 
 Response syncRoute(ApiContext& context, const Request& request, const User& user) {
-    const auto parsed = bodyObject(request);
+    const auto parsed = parseJsonBody(request);
     if (const auto* error = std::get_if<ApiError>(&parsed)) {
         return errorResponse(error->status, error->message);
     }
@@ -69,6 +65,7 @@ Response syncRoute(ApiContext& context, const Request& request, const User& user
     const auto writes = context.store.with([&](db::Database& database) {
         db::Transaction transaction(database);
         std::vector<ClipWrite> done;
+        done.reserve(inputs.size());
         for (const auto& input : inputs) done.push_back(upsertClip(database, user.id, input, now));
         transaction.commit();
         return done;
@@ -82,7 +79,7 @@ Response syncRoute(ApiContext& context, const Request& request, const User& user
 }
 
 Response createRoute(ApiContext& context, const Request& request, const User& user) {
-    const auto parsed = bodyObject(request);
+    const auto parsed = parseJsonBody(request);
     if (const auto* error = std::get_if<ApiError>(&parsed)) {
         return errorResponse(error->status, error->message);
     }
@@ -107,7 +104,7 @@ Response patchRoute(ApiContext& context, const Request& request, const User& use
     const auto existing = context.store.with(
         [&](db::Database& database) { return findClip(database, user.id, id, false); });
     if (!existing) return clipNotFound();
-    const auto parsed = bodyObject(request);
+    const auto parsed = parseJsonBody(request);
     if (const auto* error = std::get_if<ApiError>(&parsed)) {
         return errorResponse(error->status, error->message);
     }

@@ -34,7 +34,7 @@ std::optional<Response> TestHooks::handle(const Request& request, const std::str
         return jsonResponse(200, {{"count", count == counts_.end() ? 0 : count->second}});
     }
     if (path == "/__test/fault" && request.method == "POST") {
-        const auto parsed = parseObject(request.body);
+        const auto parsed = parseJsonBody(request);
         if (const auto* error = std::get_if<ApiError>(&parsed)) {
             return errorResponse(error->status, error->message);
         }

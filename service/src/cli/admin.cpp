@@ -34,7 +34,7 @@ std::optional<User> userByEmail(Store& store, const std::string& email) {
 
 int userCommand(const std::vector<std::string>& command, const ApiConfig& config, Store& store,
                 const Clock& clock, std::istream& in, std::ostream& out, std::ostream& err) {
-    const std::string action = command[1];
+    const std::string& action = command[1];
     const std::string email = lowerAscii(trimmed(command[2]));
     if (action == "confirm") {
         const bool done =

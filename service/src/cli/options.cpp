@@ -1,6 +1,7 @@
 // Flag parsing; every flag has a default so the service runs with none.
 #include "cli/options.h"
 
+#include "cli/limit_options.h"
 #include "util/text.h"
 
 #include <cstdlib>
@@ -25,7 +26,19 @@ const char* const kUsage =
     "  --max-body-bytes N          largest request body (default 8388608)\n"
     "  --read-timeout SECONDS      time to receive a request (default 15)\n"
     "  --idle-timeout SECONDS      idle keep-alive time (default 60)\n"
-    "  --max-connections N         simultaneous connections (default 256)\n"
+    "  --max-connections N         simultaneous connections (default 256); when all are taken,\n"
+    "                              the longest idle, then unfinished ones make room\n"
+    "  --header-timeout SECONDS    time to send a request line and headers (default 5)\n"
+    "  --join-timeout SECONDS      time for a realtime socket to join a channel (default 10)\n"
+    "  --close-timeout SECONDS     how long closing a realtime socket may take (default 5)\n"
+    "  --max-frame-bytes N         largest incoming realtime frame (default 65536)\n"
+    "  --max-socket-queue-bytes N  realtime frames waiting for one socket (default 33554432)\n"
+    "  --max-queued-bytes N        realtime frames waiting for all sockets (default 268435456)\n"
+    "  --hash-threads N            threads for password hashing (default 2)\n"
+    "  --max-queued-hashes N       sign-ins waiting for them before 503 (default 32)\n"
+    "  --signin-failures-per-account N  failed sign-ins before back-off (default 5; 0: off)\n"
+    "  --signin-failures-per-address N  the same per client address (default 20; 0: off)\n"
+    "  --signin-max-backoff SECONDS     longest back-off (default 900)\n"
     "  --test-hooks                enable the /__test/ fault and counter paths (tests only)\n"
     "commands (secrets are read from standard input):\n"
     "  user add EMAIL              password on stdin\n"
@@ -117,6 +130,9 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
             const auto n = number(1, 100000);
             if (!n) return "--max-connections expects a number from 1";
             options.limits.maxConnections = static_cast<int>(*n);
+        } else if (auto limit =
+                       applyLimitFlag(flag, value, options.limits, options.api.signInThrottle)) {
+            if (!limit->empty()) return *limit;
         } else {
             return "unknown option " + flag;
         }

@@ -2,14 +2,58 @@
 // shipped.
 #include "db/schema.h"
 
+#include "util/instant.h"
+
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace fw::db {
 namespace {
 
-constexpr std::array<const char*, 1> kMigrations = {
-    R"sql(
+// Clip times arrived as any RFC 3339 text and were compared as text; store them as canonical
+// UTC instead. Unreadable copy times fall back to the creation time, and times far ahead are
+// clamped as new uploads are.
+void canonicalClipTimes(Database& database, std::int64_t nowMillis) {
+    auto rows = database.prepare("SELECT id, created_at, last_copied_at, deleted_at FROM clips");
+    struct Times {
+        std::string id;
+        std::string created;
+        std::string copied;
+        std::optional<std::string> deleted;
+    };
+    std::vector<Times> converted;
+    const auto canonical = [&](const std::string& text, std::int64_t fallback) {
+        return canonicalTime(clampToNow(parseInstant(text).value_or(fallback), nowMillis));
+    };
+    while (rows.step()) {
+        const std::int64_t created = parseInstant(rows.text(1)).value_or(nowMillis);
+        const auto deleted = rows.optionalText(3);
+        converted.push_back(
+            Times{rows.text(0), canonical(rows.text(1), created), canonical(rows.text(2), created),
+                  deleted ? std::optional(canonical(*deleted, nowMillis)) : std::nullopt});
+    }
+    for (const auto& times : converted) {
+        database
+            .prepare(
+                "UPDATE clips SET created_at = ?1, last_copied_at = ?2, deleted_at = ?3 "
+                "WHERE id = ?4")
+            .bind(1, times.created)
+            .bind(2, times.copied)
+            .bind(3, times.deleted)
+            .bind(4, times.id)
+            .run();
+    }
+}
+
+struct Migration {
+    const char* sql;
+    void (*convert)(Database& database, std::int64_t nowMillis);
+};
+
+const std::array<Migration, 2> kMigrations = {{
+    {R"sql(
 CREATE TABLE users (
     id TEXT PRIMARY KEY,
     email TEXT NOT NULL UNIQUE,
@@ -65,7 +109,16 @@ CREATE TABLE clips (
 );
 CREATE INDEX clips_by_user_order ON clips(user_id, is_pinned, last_copied_at);
 )sql",
-};
+     nullptr},
+    // Tokens issued by one sign-in and its refreshes form a family, revoked together when a
+    // spent refresh token comes back; older tokens each start a family of their own.
+    {R"sql(
+ALTER TABLE tokens ADD COLUMN family TEXT;
+UPDATE tokens SET family = token_hash;
+CREATE INDEX tokens_by_family ON tokens(family);
+)sql",
+     canonicalClipTimes},
+}};
 
 int currentVersion(Database& database) {
     auto statement = database.prepare("PRAGMA user_version");
@@ -74,11 +127,13 @@ int currentVersion(Database& database) {
 
 }  // namespace
 
-int migrate(Database& database) {
+int migrate(Database& database, std::int64_t nowMillis) {
     int version = currentVersion(database);
     while (version < static_cast<int>(kMigrations.size())) {
         Transaction transaction(database);
-        database.execute(kMigrations[static_cast<std::size_t>(version)]);
+        const Migration& step = kMigrations[static_cast<std::size_t>(version)];
+        database.execute(step.sql);
+        if (step.convert) step.convert(database, nowMillis);
         ++version;
         database.execute("PRAGMA user_version = " + std::to_string(version));
         transaction.commit();

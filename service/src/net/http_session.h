@@ -2,17 +2,18 @@
 // the realtime path to a WebSocket.
 #pragma once
 
-#include "api/app.h"
+#include "net/admission.h"
 #include "net/server.h"
 
 #include <boost/asio/ip/tcp.hpp>
 
-#include <atomic>
 #include <memory>
+#include <string>
 
 namespace fw {
 
-void startHttpSession(boost::asio::ip::tcp::socket socket, App& app, const ServerLimits& limits,
-                      std::shared_ptr<std::atomic<int>> connections);
+// `clientAddress` is the peer's key for per-address limits (see net/client_address.h).
+void startHttpSession(boost::asio::ip::tcp::socket socket, ServerShared& shared,
+                      std::unique_ptr<Admission::Ticket> ticket, std::string clientAddress);
 
 }  // namespace fw

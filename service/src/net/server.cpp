@@ -1,6 +1,8 @@
-// Accept loop; connections beyond the limit are answered 503 and closed at once.
+// Accept loop; when every place is held by a connection that may not be evicted, a newcomer is
+// answered 503 and closed at once.
 #include "net/server.h"
 
+#include "net/client_address.h"
 #include "net/http_session.h"
 
 #include <boost/asio/strand.hpp>
@@ -11,15 +13,16 @@ namespace fw {
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
-Server::Server(App& app, ServerLimits limits)
-    : app_(app),
-      limits_(limits),
-      acceptor_(io_),
-      connections_(std::make_shared<std::atomic<int>>(0)) {}
+Server::Server(App& app, ServerLimits limits) : shared_(app, limits), acceptor_(io_) {}
 
 Server::~Server() {
-    stop();
-    wait();
+    // Nothing can be reported from here; stopping only posts, and joining can fail only for a
+    // thread that is not joinable, which wait() skips.
+    try {
+        stop();
+        wait();
+    } catch (const std::exception&) {  // NOLINT(bugprone-empty-catch): see above
+    }
 }
 
 unsigned short Server::listen(const std::string& address, unsigned short port) {
@@ -33,33 +36,36 @@ unsigned short Server::listen(const std::string& address, unsigned short port) {
 }
 
 void Server::accept() {
-    acceptor_.async_accept(
-        asio::make_strand(io_), [this](boost::system::error_code error, tcp::socket socket) {
-            if (error == asio::error::operation_aborted) return;
-            if (!error) {
-                if (connections_->load() >= limits_.maxConnections) {
-                    static constexpr std::string_view busy =
-                        "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\n"
-                        "Content-Length: 32\r\nConnection: close\r\n\r\n{\"error\":\"Too many "
-                        "connections\"}";
-                    boost::system::error_code ignored;
-                    socket.non_blocking(false, ignored);
-                    asio::write(socket, asio::buffer(busy), ignored);
-                    socket.shutdown(tcp::socket::shutdown_both, ignored);
-                } else {
-                    // Answers and realtime frames are small; holding them back to coalesce
-                    // only adds latency.
-                    boost::system::error_code ignored;
-                    socket.set_option(tcp::no_delay(true), ignored);
-                    startHttpSession(std::move(socket), app_, limits_, connections_);
-                }
+    acceptor_.async_accept(asio::make_strand(io_), [this](boost::system::error_code error,
+                                                          tcp::socket socket) {
+        if (error == asio::error::operation_aborted) return;
+        if (!error) {
+            boost::system::error_code unknown;
+            std::string client = clientAddressKey(socket.remote_endpoint(unknown).address());
+            auto ticket = shared_.admission.admit(client);
+            if (!ticket) {
+                static constexpr std::string_view busy =
+                    "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\n"
+                    "Content-Length: 32\r\nRetry-After: 1\r\nConnection: close\r\n\r\n"
+                    "{\"error\":\"Too many connections\"}";
+                boost::system::error_code ignored;
+                socket.non_blocking(false, ignored);
+                asio::write(socket, asio::buffer(busy), ignored);
+                socket.shutdown(tcp::socket::shutdown_both, ignored);
+            } else {
+                // Answers and realtime frames are small; holding them back to coalesce
+                // only adds latency.
+                boost::system::error_code ignored;
+                socket.set_option(tcp::no_delay(true), ignored);
+                startHttpSession(std::move(socket), shared_, std::move(ticket), std::move(client));
             }
-            accept();
-        });
+        }
+        accept();
+    });
 }
 
 void Server::start() {
-    for (int i = 0; i < limits_.threads; ++i) {
+    for (int i = 0; i < shared_.limits.threads; ++i) {
         threads_.emplace_back([this] { io_.run(); });
     }
 }
@@ -77,6 +83,8 @@ void Server::wait() {
         if (thread.joinable()) thread.join();
     }
     threads_.clear();
+    // Hashing jobs post their answers to the I/O context, so they must end before it does.
+    shared_.hashing.stop();
 }
 
 }  // namespace fw

@@ -1,6 +1,8 @@
 // A join is accepted only for the "clips" table filtered to the token owner's own user id.
 #include "realtime/channel_protocol.h"
 
+#include "util/bounded_json.h"
+
 #include <atomic>
 
 namespace fw {
@@ -39,16 +41,20 @@ bool knownEvent(const std::string& event) {
 }  // namespace
 
 RealtimeConnection::RealtimeConnection(Hub& hub, TokenCheck checkToken,
-                                       std::weak_ptr<FrameSink> sink)
-    : hub_(hub), checkToken_(std::move(checkToken)), sink_(std::move(sink)) {}
+                                       std::weak_ptr<FrameSink> sink, std::size_t maxFrameBytes)
+    : hub_(hub),
+      checkToken_(std::move(checkToken)),
+      sink_(std::move(sink)),
+      maxFrameBytes_(maxFrameBytes) {}
 
 RealtimeConnection::~RealtimeConnection() {
     for (const auto& [topic, joined] : joined_) hub_.remove(joined.handle);
 }
 
 std::vector<std::string> RealtimeConnection::onText(std::string_view text) {
-    if (text.size() > 64 * 1024) return {};
-    const auto message = Json::parse(text, nullptr, false);
+    if (text.size() > maxFrameBytes_) return {};
+    const auto parsed = parseBoundedJson(text);
+    const Json& message = parsed.value;
     if (message.is_discarded() || !message.is_array() || message.size() != 5 ||
         !message[2].is_string() || !message[3].is_string()) {
         return {};
@@ -58,6 +64,10 @@ std::vector<std::string> RealtimeConnection::onText(std::string_view text) {
     const std::string topic = message[2].get<std::string>();
     const std::string event = message[3].get<std::string>();
     const Json& payload = message[4];
+    // Parts of the payload were dropped, so nothing in it can be trusted to mean what it says.
+    if (parsed.tooDeep) {
+        return {reply(joinRef, ref, topic, "error", Json{{"reason", "Frame nested too deeply"}})};
+    }
 
     if (topic == "phoenix" && event == "heartbeat") {
         return {reply(joinRef, ref, topic, "ok", Json::object())};
@@ -92,18 +102,19 @@ std::vector<std::string> RealtimeConnection::join(const std::string& joinRef,
     const auto owner = checkToken_(token->get<std::string>());
     if (!owner) return refuse("Invalid or expired access token");
 
-    Json requested = Json::array();
+    static const Json noBindings = Json::array();
+    const Json* requested = &noBindings;
     if (const auto config = payload.find("config");
         config != payload.end() && config->is_object()) {
         const auto changes = config->find("postgres_changes");
-        if (changes != config->end() && changes->is_array()) requested = *changes;
+        if (changes != config->end() && changes->is_array()) requested = &*changes;
     }
-    if (requested.size() > 16) return refuse("Too many bindings");
+    if (requested->size() > 16) return refuse("Too many bindings");
 
     const std::string ownFilter = "user_id=eq." + owner->user.id;
     ChannelSubscription subscription{topic, joinRef, owner->user.id, owner->expiresAt, {}};
     Json accepted = Json::array();
-    for (const auto& binding : requested) {
+    for (const auto& binding : *requested) {
         if (!binding.is_object()) return refuse("Invalid binding");
         const auto text = [&](const char* key) {
             const auto found = binding.find(key);

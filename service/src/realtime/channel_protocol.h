@@ -19,14 +19,20 @@ using TokenCheck = std::function<std::optional<TokenOwner>(std::string_view toke
 
 class RealtimeConnection {
   public:
-    RealtimeConnection(Hub& hub, TokenCheck checkToken, std::weak_ptr<FrameSink> sink);
+    static constexpr std::size_t kDefaultMaxFrameBytes = std::size_t{64} << 10;
+
+    RealtimeConnection(Hub& hub, TokenCheck checkToken, std::weak_ptr<FrameSink> sink,
+                       std::size_t maxFrameBytes = kDefaultMaxFrameBytes);
     ~RealtimeConnection();
     RealtimeConnection(const RealtimeConnection&) = delete;
     RealtimeConnection& operator=(const RealtimeConnection&) = delete;
 
     // Handles one text frame; returns the frames to answer with, in order. Frames that are
-    // not a five-element array are ignored, as the protocol has no way to answer them.
+    // not a five-element array, or larger than the limit, are ignored, as the protocol has no
+    // way to answer them; a frame nested deeper than 64 levels is answered with an error.
     std::vector<std::string> onText(std::string_view text);
+    // True while at least one channel is joined, i.e. the socket has shown a valid token.
+    bool hasChannels() const { return !joined_.empty(); }
 
   private:
     std::vector<std::string> join(const std::string& joinRef, const std::string& ref,
@@ -44,6 +50,7 @@ class RealtimeConnection {
         std::string joinRef;
     };
     std::map<std::string, Joined> joined_;  // by topic
+    std::size_t maxFrameBytes_;
 };
 
 }  // namespace fw

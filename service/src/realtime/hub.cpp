@@ -87,9 +87,15 @@ void Hub::updateTokenExpiry(Handle handle, std::int64_t expiresAt) {
 void Hub::publish(const ClipChange& change) {
     const std::int64_t now = clock_.nowMillis();
     const std::string type = typeName(change.type);
-    // Frames are sent after the lock is released: dropping the last reference to a sink may
-    // close its connection, which removes its channels from this hub.
-    std::vector<std::pair<std::shared_ptr<FrameSink>, std::string>> outgoing;
+    struct Delivery {
+        std::shared_ptr<FrameSink> sink;
+        ChannelSubscription subscription;
+        std::vector<std::int64_t> ids;
+    };
+    // Frames are built and sent after the lock is released, one at a time, so a large clip
+    // fanned out to many channels never exists in as many copies at once; and dropping the
+    // last reference to a sink may close its connection, which removes its channels here.
+    std::vector<Delivery> deliveries;
     std::vector<std::shared_ptr<FrameSink>> held;
     {
         const std::lock_guard lock(mutex_);
@@ -112,11 +118,14 @@ void Hub::publish(const ClipChange& change) {
             if (ids.empty()) {
                 held.push_back(std::move(sink));
             } else {
-                outgoing.emplace_back(std::move(sink), changeFrame(subscription, ids, change, now));
+                deliveries.push_back(Delivery{std::move(sink), subscription, std::move(ids)});
             }
         }
     }
-    for (auto& [sink, frame] : outgoing) sink->send(std::move(frame));
+    for (auto& delivery : deliveries) {
+        if (!delivery.sink->accepting()) continue;
+        delivery.sink->send(changeFrame(delivery.subscription, delivery.ids, change, now));
+    }
 }
 
 std::size_t Hub::channelCount() const {

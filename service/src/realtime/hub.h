@@ -18,6 +18,8 @@ class FrameSink {
   public:
     virtual ~FrameSink() = default;
     virtual void send(std::string frame) = 0;
+    // False once the sink is closing; the hub then does not build frames for it.
+    virtual bool accepting() const { return true; }
 };
 
 struct ChangeBinding {

@@ -78,25 +78,27 @@ bool confirmEmail(db::Database& database, std::string_view email) {
 }
 
 IssuedTokens issueTokens(db::Database& database, std::string_view userId, std::int64_t nowSeconds,
-                         const TokenLifetimes& lifetimes) {
+                         const TokenLifetimes& lifetimes, std::string_view family) {
     // Expired rows are dead weight; dropping them here keeps the table small without a timer.
     database.prepare("DELETE FROM tokens WHERE expires_at <= ?1").bind(1, nowSeconds).run();
 
+    const std::string chain = family.empty() ? newToken() : std::string(family);
     IssuedTokens tokens{newToken(), newToken(), nowSeconds + lifetimes.accessSeconds};
-    auto insert = database.prepare(
-        "INSERT INTO tokens (token_hash, user_id, kind, expires_at) VALUES (?1, ?2, ?3, ?4)");
-    insert.bind(1, sha256Hex(tokens.accessToken))
-        .bind(2, userId)
-        .bind(3, std::string_view("access"))
-        .bind(4, tokens.expiresAt)
-        .run();
-    auto insertRefresh = database.prepare(
-        "INSERT INTO tokens (token_hash, user_id, kind, expires_at) VALUES (?1, ?2, ?3, ?4)");
-    insertRefresh.bind(1, sha256Hex(tokens.refreshToken))
-        .bind(2, userId)
-        .bind(3, std::string_view("refresh"))
-        .bind(4, nowSeconds + lifetimes.refreshSeconds)
-        .run();
+    const auto insert = [&](const std::string& token, std::string_view kind,
+                            std::int64_t expiresAt) {
+        database
+            .prepare(
+                "INSERT INTO tokens (token_hash, user_id, kind, expires_at, family) "
+                "VALUES (?1, ?2, ?3, ?4, ?5)")
+            .bind(1, sha256Hex(token))
+            .bind(2, userId)
+            .bind(3, kind)
+            .bind(4, expiresAt)
+            .bind(5, chain)
+            .run();
+    };
+    insert(tokens.accessToken, "access", tokens.expiresAt);
+    insert(tokens.refreshToken, "refresh", nowSeconds + lifetimes.refreshSeconds);
     return tokens;
 }
 
@@ -114,17 +116,23 @@ std::optional<TokenOwner> userForAccessToken(db::Database& database, std::string
     return TokenOwner{std::move(*user), expiresAt};
 }
 
-std::optional<std::string> spendRefreshToken(db::Database& database, std::string_view token,
-                                             std::int64_t nowSeconds) {
+RefreshSpend spendRefreshToken(db::Database& database, std::string_view token,
+                               std::int64_t nowSeconds) {
     const std::string hash = sha256Hex(token);
     auto row = database.prepare(
-        "SELECT user_id FROM tokens WHERE token_hash = ?1 AND kind = 'refresh' AND used = 0 "
+        "SELECT user_id, family, used FROM tokens WHERE token_hash = ?1 AND kind = 'refresh' "
         "AND expires_at > ?2");
     row.bind(1, hash).bind(2, nowSeconds);
-    if (!row.step()) return std::nullopt;
-    const std::string userId = row.text(0);
+    if (!row.step()) return {};
+    RefreshSpend spend{RefreshSpend::Result::Spent, row.text(0), row.text(1), 0};
+    if (row.integer(2) != 0) {
+        database.prepare("DELETE FROM tokens WHERE family = ?1").bind(1, spend.family).run();
+        spend.result = RefreshSpend::Result::Reused;
+        spend.revokedTokens = database.changes();
+        return spend;
+    }
     database.prepare("UPDATE tokens SET used = 1 WHERE token_hash = ?1").bind(1, hash).run();
-    return userId;
+    return spend;
 }
 
 }  // namespace fw

@@ -37,7 +37,7 @@ struct IssuedTokens {
 
 struct TokenLifetimes {
     std::int64_t accessSeconds = 3600;
-    std::int64_t refreshSeconds = 30 * 24 * 3600;
+    std::int64_t refreshSeconds = std::int64_t{30} * 24 * 3600;
 };
 
 // Slow on purpose (PBKDF2); call without holding the store lock.
@@ -52,8 +52,10 @@ std::optional<User> createUser(db::Database& database, std::string_view email,
                                std::int64_t nowMillis);
 bool confirmEmail(db::Database& database, std::string_view email);
 
+// A new access and refresh token. Both belong to `family`, the chain of refreshes that began
+// with one sign-in; an empty family starts a new chain.
 IssuedTokens issueTokens(db::Database& database, std::string_view userId, std::int64_t nowSeconds,
-                         const TokenLifetimes& lifetimes);
+                         const TokenLifetimes& lifetimes, std::string_view family = {});
 
 struct TokenOwner {
     User user;
@@ -62,8 +64,20 @@ struct TokenOwner {
 // The user behind an unexpired access token.
 std::optional<TokenOwner> userForAccessToken(db::Database& database, std::string_view token,
                                              std::int64_t nowSeconds);
-// Spends a refresh token once: the user id when it was unknown to nobody, unused and unexpired.
-std::optional<std::string> spendRefreshToken(db::Database& database, std::string_view token,
-                                             std::int64_t nowSeconds);
+struct RefreshSpend {
+    enum class Result {
+        Spent,    // known, unused and unexpired: now used, issue the next pair in `family`
+        Reused,   // already spent once: a copy is in someone else's hands
+        Unknown,  // never issued, expired, or revoked
+    };
+    Result result = Result::Unknown;
+    std::string userId;
+    std::string family;
+    int revokedTokens = 0;  // for Reused: every token of the family, access tokens included
+};
+// Spends a refresh token once. Presenting a spent one again revokes its whole family, so that
+// whichever of the thief and the user refreshed first loses the session as well.
+RefreshSpend spendRefreshToken(db::Database& database, std::string_view token,
+                               std::int64_t nowSeconds);
 
 }  // namespace fw

@@ -1,6 +1,7 @@
 // SQL for clips; every statement names the owning user so no request can reach another's rows.
 #include "store/clips.h"
 
+#include "util/instant.h"
 #include "util/text.h"
 
 namespace fw {
@@ -84,7 +85,9 @@ std::optional<OrderedJson> findClip(db::Database& database, std::string_view use
 ClipWrite upsertClip(db::Database& database, std::string_view userId, const ClipInput& input,
                      std::int64_t nowMillis) {
     const std::string now = isoTime(nowMillis);
-    const std::string copiedAt = input.copiedAt.value_or(now);
+    // Canonical UTC text, so MAX and ORDER BY compare instants.
+    const std::string copiedAt =
+        canonicalTime(clampToNow(input.copiedAt.value_or(nowMillis), nowMillis));
     if (const auto existing = findByHash(database, userId, input.contentHash)) {
         // A repeated copy: bump it to the top and bring it back from the trash if needed; the
         // stored content and metadata stay, since the hash says they are the same.

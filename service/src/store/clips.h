@@ -20,8 +20,8 @@ struct ClipInput {
     std::string contentHash;
     std::string clipType = "text";
     std::optional<std::string> sourceDomain;
-    std::optional<std::string> copiedAt;
-    std::optional<std::string> metadata;  // JSON object text
+    std::optional<std::int64_t> copiedAt;  // milliseconds since the epoch
+    std::optional<std::string> metadata;   // JSON object text
     std::optional<std::string> collectionId;
     std::string tags = "[]";  // JSON array text
     bool isPinned = false;
@@ -67,6 +67,7 @@ std::optional<OrderedJson> findClip(db::Database& database, std::string_view use
                                     std::string_view id, bool includeTrashed);
 
 // Inserts, or updates the user's row with the same content hash (reviving it from the trash).
+// A copy time more than a day ahead of `nowMillis` is stored as `nowMillis`.
 ClipWrite upsertClip(db::Database& database, std::string_view userId, const ClipInput& input,
                      std::int64_t nowMillis);
 std::optional<ClipWrite> patchClip(db::Database& database, std::string_view userId,

@@ -2,11 +2,14 @@
 #include "store/store.h"
 
 #include "db/schema.h"
+#include "util/clock.h"
 
 namespace fw {
 
-Store::Store(const std::string& path) : database_(path) {
-    db::migrate(database_);
+Store::Store(const std::string& path) : Store(path, SystemClock().nowMillis()) {}
+
+Store::Store(const std::string& path, std::int64_t nowMillis) : database_(path) {
+    db::migrate(database_, nowMillis);
 }
 
 }  // namespace fw

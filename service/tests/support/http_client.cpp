@@ -18,7 +18,10 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
-void connectWithTimeout(tcp::socket& socket, unsigned short port) {
+void connectWithTimeout(tcp::socket& socket, unsigned short port,
+                        const std::string& from = "127.0.0.1") {
+    socket.open(tcp::v4());
+    socket.bind(tcp::endpoint(asio::ip::make_address(from), 0));
     socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
     timeval timeout{10, 0};
     setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
@@ -33,7 +36,8 @@ http::request<http::string_body> makeRequest(unsigned short port, const std::str
     request.target(target);
     request.version(11);
     request.set(http::field::host, "127.0.0.1:" + std::to_string(port));
-    if (!body.empty()) request.set(http::field::content_type, "application/json");
+    // As the desktop client does, on every request; a test that needs another type overrides it.
+    request.set(http::field::content_type, "application/json");
     if (!token.empty()) request.set(http::field::authorization, "Bearer " + token);
     for (const auto& [name, value] : headers) request.set(name, value);
     request.body() = body;
@@ -44,7 +48,7 @@ http::request<http::string_body> makeRequest(unsigned short port, const std::str
 template <typename Stream, typename Buffer>
 HttpReply readReply(Stream& stream, Buffer& buffer) {
     http::response_parser<http::string_body> parser;
-    parser.body_limit(64 * 1024 * 1024);
+    parser.body_limit(std::uint64_t{64} << 20);
     http::read(stream, buffer, parser);
     const auto& response = parser.get();
     HttpReply reply;
@@ -53,7 +57,8 @@ HttpReply readReply(Stream& stream, Buffer& buffer) {
         std::string name(field.name_string());
         for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         auto& slot = reply.headers[name];
-        slot = slot.empty() ? std::string(field.value()) : slot + ", " + std::string(field.value());
+        if (!slot.empty()) slot += ", ";
+        slot += field.value();
     }
     reply.body = response.body();
     return reply;
@@ -87,8 +92,8 @@ HttpReply HttpConnection::send(const std::string& method, const std::string& tar
     return readReply(socket_, buffer);
 }
 
-RawConnection::RawConnection(unsigned short port) : socket_(io_) {
-    connectWithTimeout(socket_, port);
+RawConnection::RawConnection(unsigned short port, const std::string& from) : socket_(io_) {
+    connectWithTimeout(socket_, port, from);
 }
 
 void RawConnection::write(const std::string& bytes) {

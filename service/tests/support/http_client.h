@@ -43,7 +43,8 @@ class HttpConnection {
 // Bytes in and out without any HTTP framing; reads give up after a few seconds.
 class RawConnection {
   public:
-    explicit RawConnection(unsigned short port);
+    // `from` is the local address to connect from: any of 127.0.0.0/8 stands for another host.
+    explicit RawConnection(unsigned short port, const std::string& from = "127.0.0.1");
     void write(const std::string& bytes);
     // Everything until the server closes the connection (or the read time-out passes).
     std::string readUntilClosed();

@@ -14,10 +14,14 @@ ApiConfig testConfig() {
 
 TestService::TestService(ApiConfig config, ServerLimits limits, const std::string& databasePath)
     : clock_(1'800'000'000'000),
-      store_(databasePath),
+      store_(databasePath, clock_.nowMillis()),
       hub_(clock_),
       app_(std::move(config), store_, hub_, clock_),
       server_(app_, limits) {
+    app_.setLog([this](const std::string& line) {
+        const std::lock_guard lock(logMutex_);
+        log_.push_back(line);
+    });
     port_ = server_.listen("127.0.0.1", 0);
     app_.setPublicUrl("http://127.0.0.1:" + std::to_string(port_));
     server_.start();
@@ -37,6 +41,11 @@ Account TestService::signUp(const std::string& email, const std::string& passwor
         throw std::runtime_error("sign-up failed: " + reply.body);
     }
     return Account{email, body["access_token"], body["refresh_token"], body["user"]["id"]};
+}
+
+std::vector<std::string> TestService::logLines() {
+    const std::lock_guard lock(logMutex_);
+    return log_;
 }
 
 nlohmann::json uploadItem(const std::string& content, const std::string& hash) {

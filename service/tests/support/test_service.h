@@ -9,7 +9,9 @@
 #include "util/clock.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace fw::test {
 
@@ -48,8 +50,12 @@ class TestService {
     }
     // Creates an account through the API and returns its session.
     Account signUp(const std::string& email, const std::string& password = "password1");
+    // What the service has logged so far.
+    std::vector<std::string> logLines();
 
   private:
+    std::mutex logMutex_;
+    std::vector<std::string> log_;
     ManualClock clock_;
     Store store_;
     Hub hub_;
