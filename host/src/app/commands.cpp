@@ -6,6 +6,7 @@
 #include "app/capture_pause.h"
 #include "app/platform_info.h"
 #include "app/toggle_picker.h"
+#include "autostart/autostart_command.h"
 #include "clipboard/clipboard_service.h"
 #include "keystore/storage_key_command.h"
 #include "signin/signin_command.h"
@@ -79,6 +80,9 @@ void register_host_commands(CommandRegistry& registry, const HostServices& host)
     // --- get_storage_key (added command: the page's session storage key) ----------------------
     registry.add(kStorageKeyCommand, {},
                  storage_key_command(system_storage_key_resolver(host.environment)));
+
+    // --- get_launch_at_login, set_launch_at_login (added: the start-at-login switch) ----------
+    register_autostart_commands(registry, host.environment);
 }
 
 }  // namespace ferrowyn
