@@ -20,7 +20,8 @@
 //   });
 //
 // startApp options: dataHome (reuse a folder across restarts), env (extra variables),
-// connect: false (do not wait for the page, e.g. for start-up failures). Page clicks need
+// connect: false (do not wait for the page, e.g. for start-up failures), root (run the app installed
+// in a Debian root folder through chroot, as the packaging test does). Page clicks need
 // `click({ force: true })` because the web view's Chromium lacks checkVisibility.
 export { startDisplay } from './display';
 export type { DisplayOptions, XDisplay } from './display';
