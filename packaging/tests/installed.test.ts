@@ -72,7 +72,7 @@ describe('ferrowyn-service', () => {
   });
 
   afterAll(async () => {
-    if (service?.exitCode !== null) return;
+    if (!service || service.exitCode !== null || service.signalCode !== null) return;
     const exited = once(service, 'exit');
     service.kill('SIGTERM');
     await exited;
@@ -119,9 +119,12 @@ describe('ferrowyn-desktop', () => {
   test('loads its page, built for the web service its package description names', async () => {
     const page = app.page!;
     expect(await page.title()).toBe('Ferrowyn Desktop');
-    await page.waitForFunction(() => document.querySelector('.fw-titlebar') !== null, undefined, {
-      polling: 50,
-    });
+    // The page's script has rendered into its root element.
+    await page.waitForFunction(
+      () => (document.body.firstElementChild?.childElementCount ?? 0) > 0,
+      undefined,
+      { polling: 50 },
+    );
 
     const { stdout } = await execFileAsync('chroot', [
       root,
