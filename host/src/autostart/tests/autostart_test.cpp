@@ -37,7 +37,13 @@ class AutostartTest : public ::testing::Test {
         register_autostart_commands(registry_, fake_environment(std::move(variables)),
                                     [] { return kExecutable; });
     }
-    CommandResult set(const json& args) { return registry_.dispatch("set_launch_at_login", args); }
+    // The command's error text, or nullopt when it answered null.
+    std::optional<std::string> set(const json& args) {
+        const CommandResult result = registry_.dispatch("set_launch_at_login", args);
+        if (const auto* error = std::get_if<CommandError>(&result)) return error->message;
+        EXPECT_EQ(std::get<ordered_json>(result), nullptr);
+        return std::nullopt;
+    }
     ordered_json get() {
         return std::get<ordered_json>(registry_.dispatch("get_launch_at_login", json::object()));
     }
@@ -56,7 +62,7 @@ TEST_F(AutostartTest, SwitchingOnWritesAValidEntryAndOffRemovesIt) {
     const fs::path entry = root_ / "config" / "autostart" / "ferrowyn-desktop.desktop";
     EXPECT_EQ(get(), false);
 
-    EXPECT_EQ(std::get<ordered_json>(set({{"enabled", true}, {"extra", 1}})), nullptr);
+    EXPECT_EQ(set({{"enabled", true}, {"extra", 1}}), std::nullopt);
     EXPECT_EQ(get(), true);
     const std::string text = read(entry);
     EXPECT_NE(text.find("\nExec=\"/opt/Ferrowyn Apps/ferrowyn-desktop\"\n"), std::string::npos)
@@ -67,16 +73,16 @@ TEST_F(AutostartTest, SwitchingOnWritesAValidEntryAndOffRemovesIt) {
         0);
 #endif
 
-    EXPECT_EQ(std::get<ordered_json>(set({{"enabled", false}})), nullptr);
+    EXPECT_EQ(set({{"enabled", false}}), std::nullopt);
     EXPECT_FALSE(fs::exists(entry));
     EXPECT_EQ(get(), false);
-    EXPECT_EQ(std::get<ordered_json>(set({{"enabled", false}})), nullptr);  // already off
+    EXPECT_EQ(set({{"enabled", false}}), std::nullopt);  // already off
 }
 
 TEST_F(AutostartTest, AnEnabledArgumentThatIsNoBooleanIsRejected) {
     use_environment({{"XDG_CONFIG_HOME", root_.string()}});
     for (const json& args : {json::object(), json{{"enabled", "true"}}, json{{"enabled", 1}}}) {
-        EXPECT_TRUE(std::holds_alternative<CommandError>(set(args))) << args.dump();
+        EXPECT_NE(set(args), std::nullopt) << args.dump();
     }
     EXPECT_FALSE(fs::exists(root_ / "autostart"));
 }
@@ -86,16 +92,14 @@ TEST_F(AutostartTest, FolderComesFromHomeWhenXdgConfigHomeIsUnsetOrRelative) {
              {{"HOME", root_.string()}},
              {{"HOME", root_.string()}, {"XDG_CONFIG_HOME", "relative/config"}}}) {
         use_environment(variables);
-        ASSERT_EQ(std::get<ordered_json>(set({{"enabled", true}})), nullptr);
+        ASSERT_EQ(set({{"enabled", true}}), std::nullopt);
         EXPECT_TRUE(fs::is_regular_file(root_ / ".config/autostart/ferrowyn-desktop.desktop"));
-        ASSERT_EQ(std::get<ordered_json>(set({{"enabled", false}})), nullptr);
+        ASSERT_EQ(set({{"enabled", false}}), std::nullopt);
     }
 
     use_environment({});
     EXPECT_EQ(get(), false);
-    const auto failed = set({{"enabled", true}});
-    ASSERT_TRUE(std::holds_alternative<CommandError>(failed));
-    EXPECT_EQ(std::get<CommandError>(failed).message,
+    EXPECT_EQ(set({{"enabled", true}}),
               "Failed to change launch at login: neither XDG_CONFIG_HOME nor HOME is set");
 }
 
@@ -109,7 +113,7 @@ TEST_F(AutostartTest, AnEntrySwitchedOffByTheDesktopReadsOffUntilSwitchedOnAgain
                                             std::string(off) + "\n"),
                   std::nullopt);
         EXPECT_EQ(get(), false) << off;
-        ASSERT_EQ(std::get<ordered_json>(set({{"enabled", true}})), nullptr);
+        ASSERT_EQ(set({{"enabled", true}}), std::nullopt);
         EXPECT_EQ(get(), true) << off;
     }
     // The same keys in another group say nothing about the entry.
@@ -122,12 +126,8 @@ TEST_F(AutostartTest, AFolderInTheWayIsReportedNotTakenForTheEntry) {
     fs::create_directories(root_ / "autostart" / "ferrowyn-desktop.desktop" / "inside");
     EXPECT_EQ(get(), false);
     for (const bool enabled : {true, false}) {
-        const auto failed = set({{"enabled", enabled}});
-        ASSERT_TRUE(std::holds_alternative<CommandError>(failed));
-        EXPECT_EQ(std::get<CommandError>(failed).message.rfind(
-                      "Failed to change launch at login: cannot ", 0),
-                  0u)
-            << std::get<CommandError>(failed).message;
+        const auto failed = set({{"enabled", enabled}}).value_or("(no error)");
+        EXPECT_EQ(failed.rfind("Failed to change launch at login: cannot ", 0), 0u) << failed;
     }
     EXPECT_FALSE(fs::exists(root_ / "autostart" / "ferrowyn-desktop.desktop.new"));
 }
