@@ -22,11 +22,14 @@ const execFileAsync = promisify(execFile);
 const root = process.env.FERROWYN_PACKAGE_ROOT ?? '';
 const serviceUser = 'ferrowyn-service:ferrowyn-service';
 
-// Runs a program inside the root as the service user, with `input` on standard input.
+// Runs a program inside the root as the service user, with `input` on standard input; rejects
+// when it fails.
 async function asServiceUser(args: string[], input = ''): Promise<string> {
-  const child = execFileAsync('chroot', [`--userspec=${serviceUser}`, root, ...args]);
-  child.child.stdin?.end(input);
-  return (await child).stdout;
+  const running = execFileAsync('chroot', [`--userspec=${serviceUser}`, root, ...args]);
+  // A program that exits without reading its input may close the pipe first: its exit tells.
+  running.child.stdin?.on('error', () => {});
+  running.child.stdin?.end(input);
+  return (await running).stdout;
 }
 
 function firstLine(child: ChildProcess): Promise<string> {
