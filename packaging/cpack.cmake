@@ -1,5 +1,5 @@
 # CPack settings of the two .deb packages; their dependencies on Debian's libraries come from
-# dpkg-shlibdeps, plus the runtime parts of Qt that no library link shows.
+# dpkg-shlibdeps.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ferrowyn)
 set(CPACK_PACKAGE_VENDOR "Ferrowyn")
@@ -22,9 +22,9 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 set(CPACK_DEBIAN_DESKTOP_PACKAGE_NAME ferrowyn-desktop)
 set(CPACK_DEBIAN_DESKTOP_PACKAGE_SECTION utils)
-# The web engine's helper process is started, not linked (the X11 platform plugin that Qt loads
-# comes with libqt6gui6).
-set(CPACK_DEBIAN_DESKTOP_PACKAGE_DEPENDS "libqt6webenginecore6-bin")
+# Debian's Qt libraries bring what Qt loads at run time: the web engine's helper process
+# (libqt6webenginecore6-bin, named by its library's shlibs) and the X11 platform plugin
+# (libqt6gui6). The packaging test checks that both are there.
 set(CPACK_DEBIAN_DESKTOP_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_DESKTOP_PACKAGE_SUGGESTS "gnome-keyring")
 set(CPACK_DEBIAN_DESKTOP_DESCRIPTION "clipboard history with cloud sync behind a tray icon
