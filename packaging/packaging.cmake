@@ -23,7 +23,12 @@ endif()
 
 # Files made at build time: the hicolor PNGs drawn from the one SVG, and the gzipped changelog and
 # manual pages. Built by the target fw_package_files, not by `all`.
-find_program(FW_RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(FW_RSVG_CONVERT rsvg-convert)
+if(NOT FW_RSVG_CONVERT)
+  # Only the packages need it, so a build without it fails only when it makes them.
+  message(STATUS "rsvg-convert not found (tools/setup installs librsvg2-bin): fw_package_files "
+                 "cannot draw the icons")
+endif()
 find_program(FW_GZIP gzip REQUIRED)
 set(FW_ICON_SVG ${FW_PACKAGING_DIR}/icons/ferrowyn-desktop.svg)
 set(FW_ICON_SIZES 16 22 24 32 48 64 128 256)
