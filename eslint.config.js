@@ -107,6 +107,7 @@ export default tseslint.config(
       'service/**/*.ts',
       'tools/**/*.{js,ts}',
       'bench/**/*.{js,mjs,ts}',
+      'packaging/**/*.ts',
       '*.js',
     ],
     languageOptions: { globals: { ...globals.node } },

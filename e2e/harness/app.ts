@@ -27,6 +27,9 @@ export interface AppOptions {
   env?: Record<string, string>;
   // Connect CDP and wait for the page (default true).
   connect?: boolean;
+  // Run the app installed in this folder, a Debian root, through chroot; the data folder is made
+  // inside that root.
+  root?: string;
 }
 
 export interface DesktopApp {
@@ -59,8 +62,11 @@ export async function freePort(): Promise<number> {
   });
 }
 
-export function makeDataHome(): string {
-  return mkdtempSync(path.join(tmpdir(), 'fw-e2e-data-'));
+// A fresh temp folder, inside `root`'s /tmp when given.
+export function makeDataHome(root?: string): string {
+  return mkdtempSync(
+    path.join(root === undefined ? tmpdir() : path.join(root, 'tmp'), 'fw-e2e-data-'),
+  );
 }
 
 // The page of the app, once its bridge is installed and the document has loaded.
@@ -87,13 +93,18 @@ async function connectToPage(port: number): Promise<{ browser: Browser; page: Pa
 
 export async function startApp(display: XDisplay, options: AppOptions = {}): Promise<DesktopApp> {
   const ownDataHome = options.dataHome === undefined;
-  const dataHome = options.dataHome ?? makeDataHome();
+  const dataHome = options.dataHome ?? makeDataHome(options.root);
   const cdpPort = await freePort();
   let output = '';
-  const child = spawn(desktopBinary, [], {
+  const [command, args] =
+    options.root === undefined
+      ? [desktopBinary, []]
+      : ['chroot', [options.root, '/usr/bin/ferrowyn-desktop']];
+  const child = spawn(command, args, {
     env: {
       ...display.env,
-      XDG_DATA_HOME: dataHome,
+      XDG_DATA_HOME:
+        options.root === undefined ? dataHome : `/${path.relative(options.root, dataHome)}`,
       QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${cdpPort}`,
       ...options.env,
     },

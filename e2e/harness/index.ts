@@ -17,7 +17,8 @@
 //   });
 //
 // desktopSession options: those of startApp (env: extra variables, dataHome: a folder of your own,
-// connect: false: do not wait for the page, e.g. for start-up failures), display (e.g.
+// connect: false: do not wait for the page, e.g. for start-up failures; root: run the app installed
+// in a Debian root folder through chroot, as the packaging test does), display (e.g.
 // { tray: false }), and startApp: false (the display alone; each test starts its app with
 // ctx.restart(options), whose options count for that one start). ctx.display, ctx.app and ctx.page
 // throw until the hooks ran. For a second instance beside the file's own, startApp(ctx.display)

@@ -51,6 +51,21 @@ export async function showWindow(): Promise<void> {
   if (bridge) await bridge.invoke('show_window', {});
 }
 
+// Whether the app starts with the user's session (its autostart entry is there and on); false in
+// a browser.
+export async function getLaunchAtLogin(): Promise<boolean> {
+  const bridge = hostBridge();
+  if (!bridge) return false;
+  return (await bridge.invoke('get_launch_at_login', {})) as boolean;
+}
+
+// Writes or removes the autostart entry; rejects with "Failed to change launch at login: …";
+// nothing in a browser.
+export async function setLaunchAtLogin(enabled: boolean): Promise<void> {
+  const bridge = hostBridge();
+  if (bridge) await bridge.invoke('set_launch_at_login', { enabled });
+}
+
 // Opens the URL in the system browser (http, https, mailto and tel only inside the host).
 export async function openExternalUrl(url: string): Promise<void> {
   const bridge = hostBridge();

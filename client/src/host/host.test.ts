@@ -43,7 +43,11 @@ function fakeBridge(answers: Record<string, unknown> = {}): FakeBridge {
 let bridge: FakeBridge;
 
 beforeEach(() => {
-  bridge = fakeBridge({ get_capture_paused: true, start_desktop_oauth_listener: 41234 });
+  bridge = fakeBridge({
+    get_capture_paused: true,
+    get_launch_at_login: true,
+    start_desktop_oauth_listener: 41234,
+  });
   globalThis.__FERROWYN__ = bridge;
 });
 
@@ -63,6 +67,8 @@ describe('commands inside the host', () => {
     expect(await host.startDesktopOAuthListener('nonce', 'https://ferrowyn.app')).toBe(41234);
     await host.openExternalUrl('https://ferrowyn.app/dashboard');
     await host.startWindowDragging();
+    await host.setLaunchAtLogin(true);
+    expect(await host.getLaunchAtLogin()).toBe(true);
     expect(bridge.calls).toEqual([
       ['get_platform_info', {}],
       ['write_clipboard_text', { text: 'hello' }],
@@ -74,6 +80,8 @@ describe('commands inside the host', () => {
       ['start_desktop_oauth_listener', { expectedState: 'nonce', allowedOrigin: 'https://ferrowyn.app' }],
       ['openUrl', 'https://ferrowyn.app/dashboard'],
       ['startDragging', undefined],
+      ['set_launch_at_login', { enabled: true }],
+      ['get_launch_at_login', {}],
     ]);
   });
 
@@ -89,6 +97,8 @@ describe('commands inside the host', () => {
     globalThis.__FERROWYN__ = undefined;
     expect(host.isInsideHost()).toBe(false);
     expect(await host.getCapturePaused()).toBe(false);
+    expect(await host.getLaunchAtLogin()).toBe(false);
+    await expect(host.setLaunchAtLogin(true)).resolves.toBeUndefined();
     await expect(host.invoke('get_capture_paused')).rejects.toThrow(/needs the Ferrowyn Desktop app/);
   });
 });

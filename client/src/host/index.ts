@@ -2,10 +2,12 @@
 export { hostBridge, invoke, isInsideHost, listen } from './bridge';
 export {
   getCapturePaused,
+  getLaunchAtLogin,
   getPlatformInfo,
   hideWindow,
   openExternalUrl,
   setCapturePaused,
+  setLaunchAtLogin,
   showWindow,
   startDesktopOAuthListener,
   startWindowDragging,

@@ -6,6 +6,7 @@
 #include "app/capture_pause.h"
 #include "app/platform_info.h"
 #include "app/toggle_picker.h"
+#include "autostart/autostart_command.h"
 #include "clipboard/clipboard_service.h"
 #include "signin/signin_command.h"
 
@@ -79,6 +80,9 @@ void register_host_commands(CommandRegistry& registry, const HostServices& host)
     registry.add(kStorageKeyCommand, {},
                  host.storage_key ? storage_key_command(host.storage_key)
                                   : not_available(kStorageKeyCommand));
+
+    // --- get_launch_at_login, set_launch_at_login ------------------------------------------
+    register_autostart_commands(registry, host.environment);
 }
 
 }  // namespace ferrowyn

@@ -1,6 +1,7 @@
 // Flag parsing; every flag has a default so the service runs with none.
 #include "cli/options.h"
 
+#include "cli/config_file.h"
 #include "cli/limit_options.h"
 #include "util/text.h"
 
@@ -12,6 +13,8 @@ namespace fw {
 const char* const kUsage =
     "usage: ferrowyn-service [options] [command]\n"
     "options:\n"
+    "  --config FILE               read options from FILE, one \"name = value\" a line; later\n"
+    "                              options win\n"
     "  --listen HOST:PORT          address to serve on (default 127.0.0.1:3000; port 0 picks one)\n"
     "  --data DIR                  data folder (default $XDG_DATA_HOME/ferrowyn-service)\n"
     "  --memory                    keep everything in memory\n"
@@ -65,7 +68,8 @@ std::vector<std::string> splitList(const std::string& text) {
 
 }  // namespace
 
-std::variant<Options, std::string> parseOptions(const std::vector<std::string>& args) {
+std::variant<Options, std::string> parseOptions(const std::vector<std::string>& given) {
+    std::vector<std::string> args = given;  // --config splices its file's options in
     Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
@@ -87,6 +91,14 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
         }
         if (i + 1 >= args.size()) return flag + " needs a value";
         const std::string& value = args[++i];
+        if (flag == "--config") {
+            auto fromFile = readConfigFile(value);
+            if (const auto* error = std::get_if<std::string>(&fromFile)) return *error;
+            const auto& fileArgs = std::get<std::vector<std::string>>(fromFile);
+            args.insert(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, fileArgs.begin(),
+                        fileArgs.end());
+            continue;
+        }
         const auto number = [&](long long min, long long max) -> std::optional<long long> {
             return parseInteger(value, min, max);
         };
