@@ -3,6 +3,7 @@ import { render } from 'preact';
 import { AppRoot, createApp, startApp } from './app';
 import { hostPort } from './host';
 import { systemTimers } from './state';
+import './frame/base.css';
 import './frame/frame.css';
 
 const app = createApp({ host: hostPort, timers: systemTimers() });

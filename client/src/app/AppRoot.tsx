@@ -3,5 +3,5 @@ import { Frame } from '../frame';
 import type { App } from './createApp';
 
 export function AppRoot({ app }: { app: App }) {
-  return <Frame frame={app.frame} />;
+  return <Frame frame={app.frame} config={app.config} session={app.session} host={app.deps.host} />;
 }

@@ -1,8 +1,18 @@
 // The composition root: builds every area's store and actions from the injected host and clock.
 import { setApiClock } from '../api';
-import { createClipListStore, createRecentlyDeleted, type ClipListStore } from '../capture';
-import type { PendingSecret, RecentlyDeleted } from '../capture';
-import { createFrame, type FrameArea } from '../frame';
+import {
+  canvasThumbnail,
+  createCapture,
+  createClipListStore,
+  createPendingSecretTimer,
+  createRecentlyDeleted,
+  type CaptureArea,
+  type ClipListStore,
+  type MakeThumbnail,
+  type PendingSecret,
+  type RecentlyDeleted,
+} from '../capture';
+import { createFrame, systemPrefersDark, type FrameArea } from '../frame';
 import type { HostPort } from '../host';
 import { createDisposers, createStore, type Disposers, type Store, type Timers } from '../state';
 import {
@@ -15,6 +25,10 @@ import {
 export interface AppDeps {
   host: HostPort;
   timers: Timers;
+  // The system's colour-scheme preference; the page's own when left out.
+  systemPrefersDark?: () => boolean;
+  // Thumbnails of captured images; an OffscreenCanvas in the page when left out.
+  makeThumbnail?: MakeThumbnail;
 }
 
 export interface App {
@@ -24,28 +38,53 @@ export interface App {
   session: Store<StoredSession | null>;
   clips: ClipListStore;
   recentlyDeleted: RecentlyDeleted;
+  // Changed by capture (with its 180 s timer) and by the vault; capture.dismissPendingSecret drops it.
   pendingSecret: Store<PendingSecret | null>;
   frame: FrameArea;
+  capture: CaptureArea;
   // Everything startApp subscribed or started; the page's close ends them all.
   disposers: Disposers;
 }
 
 // Reads the settings and the clip list from storage; nothing is subscribed or started yet.
 export function createApp(deps: AppDeps): App {
-  setApiClock(deps.timers.now);
+  const { host, timers } = deps;
+  setApiClock(timers.now);
   const disposers = createDisposers();
-  const frame = createFrame(deps.timers);
-  const recentlyDeleted = createRecentlyDeleted(deps.timers);
+  const config = createConfigStore();
+  const session = createStore<StoredSession | null>(null);
+  const clips = createClipListStore(loadLocalClips());
+  const pendingSecret = createStore<PendingSecret | null>(null);
+  const frame = createFrame({
+    timers,
+    host,
+    systemPrefersDark: deps.systemPrefersDark ?? systemPrefersDark,
+  });
+  frame.followTheme(config.get().theme);
+  const recentlyDeleted = createRecentlyDeleted(timers);
+  const capture = createCapture({
+    host,
+    timers,
+    clips,
+    recentlyDeleted,
+    pendingSecret: createPendingSecretTimer(pendingSecret, timers),
+    session,
+    config,
+    frame,
+    makeThumbnail: deps.makeThumbnail ?? canvasThumbnail,
+  });
   disposers.add(frame.dispose);
   disposers.add(recentlyDeleted.clear);
+  disposers.add(capture.dispose);
   return {
     deps,
-    config: createConfigStore(),
-    session: createStore<StoredSession | null>(null),
-    clips: createClipListStore(loadLocalClips()),
+    config,
+    session,
+    clips,
     recentlyDeleted,
-    pendingSecret: createStore<PendingSecret | null>(null),
+    pendingSecret,
     frame,
+    capture,
     disposers,
   };
 }

@@ -1,4 +1,5 @@
-// Start-up against a fake host: the order of the host calls and subscriptions, and one call ending them all.
+// Start-up against a fake host: the order of the host calls and subscriptions, events routed to
+// their actions, the theme followed, and one call ending them all.
 import { expect, test } from 'vitest';
 import { fakeHost, installFreshStores, manualTimers } from '../test-support';
 import { createApp, startApp } from '.';
@@ -21,4 +22,43 @@ test('platform and pause are read before the events are subscribed in their orde
   expect(app.frame.state.get().paused).toBe(false);
   stop();
   expect(host.subscribed()).toEqual([]);
+});
+
+test('events reach their actions: a copy becomes a clip, "picker-shown" opens the picker', async () => {
+  installFreshStores();
+  const host = fakeHost();
+  const app = createApp({ host, timers: manualTimers() });
+  await startApp(app);
+  host.emit('clipboard-changed', {
+    kind: 'text',
+    content: 'routed through the host event',
+    contentHash: 'a'.repeat(64),
+    imageBase64: null,
+    width: null,
+    height: null,
+    sourceDomain: 'desktop:linux',
+    copiedAt: '0',
+  });
+  expect(app.clips.get().map((clip) => clip.content)).toEqual(['routed through the host event']);
+  app.frame.openSettings();
+  host.emit('picker-shown');
+  expect(app.frame.state.get().screen).toBe('picker');
+});
+
+test('the system preference is asked again only when the configured theme changes', async () => {
+  installFreshStores();
+  let systemDark = true;
+  const app = createApp({
+    host: fakeHost(),
+    timers: manualTimers(),
+    systemPrefersDark: () => systemDark,
+  });
+  await startApp(app);
+  expect(app.frame.state.get().theme).toBe('dark');
+  systemDark = false;
+  app.config.change({ hideOnCopy: false });
+  expect(app.frame.state.get().theme).toBe('dark');
+  app.config.change({ theme: 'dark' });
+  app.config.change({ theme: 'system' });
+  expect(app.frame.state.get().theme).toBe('light');
 });

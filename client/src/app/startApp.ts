@@ -9,9 +9,21 @@ async function keep(app: App, subscription: Promise<Unlisten>): Promise<void> {
   app.disposers.add(await subscription);
 }
 
+// The configured theme is resolved again, against the system preference as it is then, whenever
+// it changes; a change of the system preference alone is not followed.
+function followConfiguredTheme(app: App): () => void {
+  let configured = app.config.get().theme;
+  return app.config.subscribe((config) => {
+    if (config.theme === configured) return;
+    configured = config.theme;
+    app.frame.followTheme(configured);
+  });
+}
+
 // Resolves once the host events are subscribed; the returned function ends everything started.
 export async function startApp(app: App): Promise<() => void> {
   const { host } = app.deps;
+  app.disposers.add(followConfiguredTheme(app));
   const stored = await loadStoredSession();
   app.session.update(() => stored);
 
@@ -23,11 +35,14 @@ export async function startApp(app: App): Promise<() => void> {
 
   await keep(
     app,
-    host.onClipboardChanged(() => undefined),
+    host.onClipboardChanged((payload) => void app.capture.handleClipboardChanged(payload)),
   );
+  // Everything that answers the window being shown runs from here, in this order.
   await keep(
     app,
-    host.onPickerShown(() => app.frame.openPicker()),
+    host.onPickerShown(() => {
+      app.frame.openPicker();
+    }),
   );
   await keep(
     app,

@@ -1,4 +1,5 @@
-// The clip list and what changes it: capture of copies, the recently-deleted sets, the pending secret.
+// The clip list and what changes it: capture of copies, the upload queue, the recently-deleted
+// sets, the pending secret.
 export { CLIP_LIST_CAP, createClipListStore, type ClipList, type ClipListStore } from './clipList';
 export { isLocalClip, putCapturedOnTop, removeById, replaceById, setPinned } from './listOps';
 export {
@@ -6,4 +7,19 @@ export {
   RECENTLY_DELETED_MS,
   type RecentlyDeleted,
 } from './recentlyDeleted';
-export { PENDING_SECRET_MS, type PendingSecret } from './pendingSecret';
+export {
+  createPendingSecretTimer,
+  PENDING_SECRET_MS,
+  type PendingSecret,
+  type PendingSecretTimer,
+} from './pendingSecret';
+export { isBrowserSource, isCodeText, isLinkText } from './classify';
+export { captureVerdict } from './secretVerdict';
+export { canvasThumbnail, thumbnailSize, THUMBNAIL_SIDE, type MakeThumbnail } from './thumbnail';
+export {
+  BROWSER_SOURCE_WAIT_MS,
+  createCapture,
+  UPLOAD_BATCH,
+  type CaptureArea,
+  type CaptureDeps,
+} from './capture';

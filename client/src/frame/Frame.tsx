@@ -1,20 +1,52 @@
-// The page frame for now: shows which host it runs in and whether capture is live or paused.
+// The page frame: title bar, the screen (the picker slot or the settings), footer, overlays, toast.
+import { useLayoutEffect } from 'preact/hooks';
 import { useStore } from '../state';
-import { platformLine } from './platform-line';
-import type { FrameArea } from './store';
+import { applyThemeAttribute } from './colorScheme';
+import { Footer } from './Footer';
+import { SettingsScreen } from './SettingsScreen';
+import type { FrameProps } from './slots';
+import { TitleBar } from './TitleBar';
 
-export function Frame({ frame }: { frame: FrameArea }) {
-  const { platform, paused } = useStore(frame.state);
+export function Frame(props: FrameProps) {
+  const { frame, config, host, sync, vault } = props;
+  const state = useStore(frame.state);
+  const settings = useStore(config);
+  const session = useStore(props.session);
+  // Before the browser paints, so a dark page never flashes light.
+  useLayoutEffect(() => applyThemeAttribute(state.theme), [state.theme]);
+
   return (
-    <main class="fw-app">
-      <header class="fw-titlebar">
-        <span class="fw-brand">Ferrowyn</span>
-        <span class={paused ? 'status-pill paused' : 'status-pill'}>
-          <span class={paused ? 'status-dot paused' : 'status-dot'} />
-          {paused ? 'Paused' : 'Live'}
-        </span>
-      </header>
-      {platform && <p class="fw-platform-line">{platformLine(platform)}</p>}
-    </main>
+    <div class="fw-app">
+      <TitleBar
+        state={state}
+        frame={frame}
+        config={config}
+        host={host}
+        sync={sync}
+        planTier={session?.user.plan_tier ?? null}
+        signedIn={session !== null}
+        activeCollectionId={settings.activeCollectionId}
+      />
+      <main class="fw-screen">
+        {state.screen === 'settings' ? (
+          <SettingsScreen
+            frame={frame}
+            state={state}
+            config={config}
+            session={session}
+            signInForm={props.signInForm}
+            auth={props.auth}
+            vault={vault}
+          />
+        ) : (
+          props.picker
+        )}
+      </main>
+      <Footer email={session?.user.email ?? null} vault={vault} openSettings={frame.openSettings} />
+      {props.overlay}
+      <div class="fw-toast-slot" role="status" aria-live="polite">
+        {state.toast !== null && <div class="toast-banner">{state.toast}</div>}
+      </div>
+    </div>
   );
 }

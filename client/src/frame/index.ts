@@ -1,11 +1,16 @@
 // The page frame around the screens: title bar, footer, toast, theme and settings.
 export { Frame } from './Frame';
+export type { FrameHost, FrameProps, FrameSync, FrameVault } from './slots';
 export { platformLine } from './platform-line';
+export { systemPrefersDark } from './colorScheme';
+export { oppositeTheme, resolveTheme, type ResolvedTheme } from './theme';
+export { PAUSE_FAILED } from './pause';
 export {
   createFrame,
   initialFrameState,
   TOAST_MS,
   type FrameArea,
+  type FrameDeps,
   type FrameState,
   type Screen,
 } from './store';

@@ -1,7 +1,10 @@
-// The frame's state (screen, pause, sync, session expiry, toast, platform, collections) and its small actions.
-import type { PlatformInfo } from '../host';
+// The frame's state (screen, pause, sync, session expiry, toast, platform, collections, theme) and
+// its actions.
+import type { HostPort, PlatformInfo } from '../host';
 import type { Collection } from '../records';
 import { createStore, patch, timerSlot, type Store, type Timers } from '../state';
+import { toggleCapturePaused } from './pause';
+import { resolveTheme, type ResolvedTheme } from './theme';
 
 export type Screen = 'picker' | 'settings';
 
@@ -13,9 +16,18 @@ export interface FrameState {
   toast: string | null;
   platform: PlatformInfo | null;
   collections: readonly Collection[];
+  // The theme shown: the configured one, or the system's when "system" (or anything else).
+  theme: ResolvedTheme;
 }
 
 export const TOAST_MS = 2000;
+
+export interface FrameDeps {
+  timers: Timers;
+  host: Pick<HostPort, 'setCapturePaused' | 'getCapturePaused'>;
+  // Asked again at every change of the configured theme, never followed on its own.
+  systemPrefersDark: () => boolean;
+}
 
 export interface FrameArea {
   state: Store<FrameState>;
@@ -23,6 +35,12 @@ export interface FrameArea {
   showToast(text: string): void;
   openSettings(): void;
   openPicker(): void;
+  // The gear button: settings from the picker, the picker from the settings.
+  toggleSettings(): void;
+  // Flips the capture pause here and on the host; a refusal puts back the host's state and says so.
+  toggleCapturePaused(): Promise<void>;
+  // Resolves the configured theme against the system preference as it is now.
+  followTheme(configured: string): void;
   // Ends the toast timer.
   dispose(): void;
 }
@@ -36,20 +54,30 @@ export function initialFrameState(): FrameState {
     toast: null,
     platform: null,
     collections: [],
+    theme: 'light',
   };
 }
 
-export function createFrame(timers: Timers): FrameArea {
+export function createFrame(deps: FrameDeps): FrameArea {
   const state = createStore(initialFrameState());
-  const toastTimer = timerSlot(timers);
+  const toastTimer = timerSlot(deps.timers);
+  const showToast = (text: string) => {
+    patch(state, { toast: text });
+    toastTimer.start(TOAST_MS, () => patch(state, { toast: null }));
+  };
   return {
     state,
-    showToast(text) {
-      patch(state, { toast: text });
-      toastTimer.start(TOAST_MS, () => patch(state, { toast: null }));
-    },
+    showToast,
     openSettings: () => patch(state, { screen: 'settings' }),
     openPicker: () => patch(state, { screen: 'picker' }),
+    toggleSettings: () =>
+      state.update((current) => ({
+        ...current,
+        screen: current.screen === 'settings' ? 'picker' : 'settings',
+      })),
+    toggleCapturePaused: () => toggleCapturePaused(state, deps.host, showToast),
+    followTheme: (configured) =>
+      patch(state, { theme: resolveTheme(configured, deps.systemPrefersDark()) }),
     dispose: () => toastTimer.cancel(),
   };
 }

@@ -1,0 +1,322 @@
+// The capture pipeline with an injected clock, signed out and against the real stand-in service:
+// the list it leaves, what it holds back, what it uploads and how it takes the answers.
+import { createHash } from 'node:crypto';
+import { beforeEach, describe, expect, test } from 'vitest';
+import { fetchClips, setClipPinned, syncClips } from '../api';
+import { createApp, type App } from '../app';
+import type { ClipboardPayload } from '../host';
+import type { Clip } from '../records';
+import { LOCAL_CLIPS_KEY, type StoredSession } from '../storage';
+import {
+  fakeHost,
+  injectFault,
+  installFreshStores,
+  manualTimers,
+  requestCount,
+  serviceUrl,
+  signUp,
+  startHttpFixture,
+  type FakeHost,
+  type ManualTimers,
+  type MemoryStorage,
+} from '../test-support';
+import { BROWSER_SOURCE_WAIT_MS, PENDING_SECRET_MS, removeById, UPLOAD_BATCH } from '.';
+
+const GITHUB_TOKEN = `ghp_${'aB3dE6gH9jK2mN5pQ8sT1vW4yZ7cF0hJ3kL6'}`;
+const PRIVATE_KEY = `-----BEGIN OPENSSH PRIVATE KEY-----\n${'b3BlbnNzaC1rZXktdjEA'.repeat(4)}\n-----END OPENSSH PRIVATE KEY-----`;
+
+function hashOf(text: string): string {
+  return createHash('sha256').update(text.replace(/\r\n/g, '\n').trim()).digest('hex');
+}
+
+function textPayload(content: string, sourceDomain = 'desktop:linux'): ClipboardPayload {
+  return {
+    kind: 'text',
+    content,
+    contentHash: hashOf(content),
+    imageBase64: null,
+    width: null,
+    height: null,
+    sourceDomain,
+    copiedAt: '1700000000000',
+  };
+}
+
+let storage: MemoryStorage;
+let host: FakeHost;
+let timers: ManualTimers;
+let app: App;
+let toasts: string[];
+
+function storedClips(): Clip[] {
+  return JSON.parse(storage.entries.get(LOCAL_CLIPS_KEY) ?? '[]') as Clip[];
+}
+
+function signIn(session: StoredSession): void {
+  app.session.update(() => session);
+}
+
+beforeEach(() => {
+  storage = installFreshStores();
+  host = fakeHost();
+  timers = manualTimers();
+  app = createApp({
+    host,
+    timers,
+    makeThumbnail: async (image) => `data:image/png;base64,thumb-of-${image.width}`,
+  });
+  toasts = [];
+  app.frame.state.subscribe((state) => {
+    if (state.toast !== null && state.toast !== toasts.at(-1)) toasts.push(state.toast);
+  });
+});
+
+describe('signed out', () => {
+  test('A, B, A leaves one clip of A on top with a new id and new times, persisted', async () => {
+    await app.capture.handleClipboardChanged(textPayload('first copied text'));
+    const firstA = app.clips.get()[0]!;
+    await timers.advance(5000);
+    await app.capture.handleClipboardChanged(textPayload('second copied text'));
+    await timers.advance(5000);
+    await app.capture.handleClipboardChanged(textPayload('  first copied text\n'));
+
+    const list = app.clips.get();
+    expect(list.map((clip) => clip.content)).toEqual([
+      '  first copied text\n',
+      'second copied text',
+    ]);
+    const [again] = list;
+    expect(again!.id).not.toBe(firstA.id);
+    expect(again!.id).toMatch(new RegExp(`^local_${timers.now()}_[0-9a-z]{5}$`));
+    expect(again!.created_at).toBe(new Date(timers.now()).toISOString());
+    expect(again!.created_at).not.toBe(firstA.created_at);
+    expect(again).toMatchObject({ user_id: 'local', is_pinned: false, tags: ['desktop'] });
+    expect(storedClips()).toEqual(list);
+  });
+
+  test('the clip records its type, metadata and the active collection at the moment of capture', async () => {
+    app.config.change({ activeCollectionId: 'col-1' });
+    await app.capture.handleClipboardChanged(textPayload(' https://example.com/a?b=1 '));
+    app.config.change({ activeCollectionId: null });
+    await app.capture.handleClipboardChanged(textPayload('git commit -m "x"'));
+    await app.capture.handleClipboardChanged({
+      ...textPayload('Image 640×480'),
+      kind: 'image',
+      imageBase64: 'data:image/png;base64,AAAA',
+      width: 640,
+      height: 480,
+    });
+    await app.capture.handleClipboardChanged(textPayload(' \n\t '));
+
+    const [image, code, link] = app.clips.get();
+    expect(link).toMatchObject({
+      clip_type: 'link',
+      collection_id: 'col-1',
+      metadata: { href: 'https://example.com/a?b=1', sourceUrl: 'https://example.com/a?b=1' },
+    });
+    expect(code).toMatchObject({ clip_type: 'code', collection_id: null, metadata: null });
+    expect(image!.clip_type).toBe('image');
+    expect(image!.metadata).toEqual({
+      imageBase64: 'data:image/png;base64,AAAA',
+      width: 640,
+      height: 480,
+      mimeType: 'image/png',
+      thumbnailBase64: 'data:image/png;base64,thumb-of-640',
+    });
+    expect(app.clips.get()).toHaveLength(3);
+    expect(storedClips()[0]!.metadata?.thumbnailBase64).toBe('data:image/png;base64,thumb-of-640');
+  });
+
+  test.each([
+    ['an API key, detection on', GITHUB_TOKEN, true, 'GitHub Token'],
+    ['a private key, detection on', PRIVATE_KEY, true, 'Private Key'],
+    ['a private key, detection off', PRIVATE_KEY, false, 'Private Key'],
+  ])('%s is held back: nothing listed or stored', async (_name, secret, detect, label) => {
+    app.config.change({ autoDetectApiKeys: detect });
+    app.frame.openSettings();
+    const before = storage.entries.get(LOCAL_CLIPS_KEY);
+    await app.capture.handleClipboardChanged(textPayload(`  ${secret}  `, 'app:terminal'));
+
+    expect(app.clips.get()).toEqual([]);
+    expect(storage.entries.get(LOCAL_CLIPS_KEY)).toBe(before);
+    expect(app.pendingSecret.get()).toMatchObject({
+      plaintext: secret,
+      label,
+      sourceDomain: 'app:terminal',
+    });
+    expect(app.frame.state.get().screen).toBe('picker');
+    expect(host.commandNames()).toContain('show_window');
+    expect(toasts).toEqual([`Blocked ${label} from plaintext sync — click Save to Secret Vault`]);
+  });
+
+  test('with detection off an API key is an ordinary clip', async () => {
+    app.config.change({ autoDetectApiKeys: false });
+    await app.capture.handleClipboardChanged(textPayload(GITHUB_TOKEN));
+    expect(app.pendingSecret.get()).toBeNull();
+    expect(app.clips.get().map((clip) => clip.content)).toEqual([GITHUB_TOKEN]);
+  });
+
+  test('the pending secret goes 180 s after the last detection; a dismissal ends its timer', async () => {
+    await app.capture.handleClipboardChanged(textPayload(GITHUB_TOKEN));
+    await timers.advance(PENDING_SECRET_MS - 1000);
+    await app.capture.handleClipboardChanged(textPayload(PRIVATE_KEY));
+    await timers.advance(1000);
+    expect(app.pendingSecret.get()?.label).toBe('Private Key');
+    await timers.advance(PENDING_SECRET_MS - 1000);
+    expect(app.pendingSecret.get()).toBeNull();
+
+    await app.capture.handleClipboardChanged(textPayload(GITHUB_TOKEN));
+    app.capture.dismissPendingSecret();
+    expect(app.pendingSecret.get()).toBeNull();
+    expect(timers.pending).toBe(1); // only the toast's timer is left
+  });
+});
+
+describe('signed in, against the service', () => {
+  let session: StoredSession;
+
+  beforeEach(async () => {
+    session = await signUp();
+    signIn(session);
+  });
+
+  async function serviceHashes(): Promise<string[]> {
+    return (await fetchClips(session)).map((clip) => clip.content_hash);
+  }
+
+  test('a pinned service clip is replaced by the new local clip, then by the answer', async () => {
+    const text = 'pinned on the service already';
+    const seeded = await syncClips(session, [
+      {
+        content: text,
+        content_hash: hashOf(text),
+        source_domain: null,
+        copied_at: '2026-01-01T00:00:00.000Z',
+        clip_type: 'text',
+        metadata: null,
+        collection_id: null,
+        tags: ['desktop'],
+      },
+    ]);
+    if (!seeded.ok) throw new Error(seeded.error);
+    const serviceClip = seeded.clips[0]!;
+    expect(await setClipPinned(session, serviceClip.id, true)).toBe(true);
+    app.clips.apply(() => [{ ...serviceClip, is_pinned: true }]);
+
+    // A browser source waits 900 ms before its upload: the local clip stands meanwhile.
+    const uploads = await requestCount('/api/clips/sync');
+    const capturing = app.capture.handleClipboardChanged(textPayload(text, 'App:Google Chrome'));
+    await timers.advance(BROWSER_SOURCE_WAIT_MS - 1);
+    expect(timers.pending).toBe(1);
+    expect(await requestCount('/api/clips/sync')).toBe(uploads);
+    expect(app.clips.get()).toHaveLength(1);
+    expect(app.clips.get()[0]).toMatchObject({ is_pinned: false, user_id: session.user.id });
+    expect(app.clips.get()[0]!.id).toMatch(/^local_/);
+    await timers.advance(1);
+    expect(timers.pending).toBe(0);
+    await capturing;
+    expect(await requestCount('/api/clips/sync')).toBe(uploads + 1);
+    expect(app.clips.get().map((clip) => clip.id)).toEqual([serviceClip.id]);
+    expect(storedClips().map((clip) => clip.id)).toEqual([serviceClip.id]);
+  });
+
+  // The terminal copy uploads without any time passing: "desktop:" and other sources never wait.
+  test('overlapping captures while one waits for its upload keep both', async () => {
+    const slow = app.capture.handleClipboardChanged(
+      textPayload('copied in a browser', 'app:chromium'),
+    );
+    await app.capture.handleClipboardChanged(textPayload('copied in a terminal'));
+    expect(app.clips.get().map((clip) => [clip.content, clip.id.startsWith('local_')])).toEqual([
+      ['copied in a terminal', false],
+      ['copied in a browser', true],
+    ]);
+    await timers.advance(BROWSER_SOURCE_WAIT_MS);
+    await slow;
+    const list = app.clips.get();
+    expect(list.map((clip) => clip.content)).toEqual([
+      'copied in a terminal',
+      'copied in a browser',
+    ]);
+    expect(list.every((clip) => !clip.id.startsWith('local_'))).toBe(true);
+    expect(storedClips()).toEqual(list);
+  });
+
+  test('a clip trashed while uploading is deleted on the service and stays away', async () => {
+    const text = 'trash me while I upload';
+    const capturing = app.capture.handleClipboardChanged(textPayload(text, 'app:brave'));
+    const local = app.clips.get()[0]!;
+    app.recentlyDeleted.add(local);
+    app.clips.apply((list) => removeById(list, local.id));
+    await timers.advance(BROWSER_SOURCE_WAIT_MS);
+    await capturing;
+    expect(app.clips.get()).toEqual([]);
+    expect(await serviceHashes()).not.toContain(hashOf(text));
+  });
+
+  test('45 clips captured signed out go up 20, 20 and 5', async () => {
+    app.session.update(() => null);
+    for (let i = 0; i < 45; i += 1) {
+      await app.capture.handleClipboardChanged(textPayload(`offline copy number ${i}`));
+    }
+    signIn(session);
+    const localLeft = () => app.clips.get().filter((clip) => clip.id.startsWith('local_')).length;
+    const left: number[] = [];
+    for (let round = 0; round < 3; round += 1) {
+      await app.capture.uploadPendingLocalClips(session);
+      left.push(localLeft());
+    }
+    expect(left).toEqual([45 - UPLOAD_BATCH, 45 - 2 * UPLOAD_BATCH, 0]);
+    expect(app.clips.get().map((clip) => clip.content)).toEqual(
+      Array.from({ length: 45 }, (_, i) => `offline copy number ${44 - i}`),
+    );
+    expect(await serviceHashes()).toHaveLength(45);
+  });
+
+  test('the queue reads the recently-deleted sets when its answer arrives', async () => {
+    app.session.update(() => null);
+    for (const text of ['queued one', 'queued two', 'queued three']) {
+      await app.capture.handleClipboardChanged(textPayload(text));
+    }
+    signIn(session);
+    const uploading = app.capture.uploadPendingLocalClips(session);
+    const trashed = app.clips.get()[1]!;
+    app.recentlyDeleted.add(trashed);
+    await uploading;
+    expect(app.clips.get().map((clip) => [clip.content, clip.id.startsWith('local_')])).toEqual([
+      ['queued three', false],
+      ['queued one', false],
+    ]);
+  });
+});
+
+describe('upload failures keep the clip local', () => {
+  async function closedPortUrl(): Promise<string> {
+    const fixture = await startHttpFixture({});
+    await fixture.close();
+    return fixture.url;
+  }
+
+  test.each([
+    ['no answer (status 0)', 'closed', 'Saved locally (fetch failed)'],
+    ['an error status', 'fault', 'Saved locally (Injected fault (500))'],
+    ['401, left to the session-expired handling', 'unauthorised', null],
+  ] as const)('%s', async (_name, kind, toast) => {
+    const user = { id: 'u1', email: 'f@example.test', plan_tier: 'free', max_history_items: 200 };
+    const unstored: StoredSession = {
+      serverUrl: kind === 'closed' ? await closedPortUrl() : serviceUrl(),
+      accessToken: 'not-a-token',
+      refreshToken: '',
+      user,
+    };
+    if (kind === 'fault') {
+      signIn(await signUp());
+      await injectFault({ method: 'POST', path: '/api/clips/sync', status: 500, count: 1 });
+    } else {
+      signIn(unstored);
+    }
+    await app.capture.handleClipboardChanged(textPayload(`kept local after ${kind}`));
+    expect(toasts).toEqual(toast === null ? [] : [toast]);
+    expect(app.clips.get()[0]!.id).toMatch(/^local_/);
+    expect(storedClips()).toHaveLength(1);
+  });
+});

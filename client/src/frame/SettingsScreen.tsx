@@ -1,0 +1,125 @@
+// The settings screen: heading, the account card, and the behaviour and appearance settings.
+import { Lock, LogOut } from 'lucide-preact';
+import type { ComponentChildren } from 'preact';
+import type { AuthActions } from '../auth';
+import { useStore } from '../state';
+import type { ClientConfig, ConfigStore, StoredSession } from '../storage';
+import { platformLine } from './platform-line';
+import type { FrameVault } from './slots';
+import type { FrameArea, FrameState } from './store';
+import { Switch } from './Switch';
+
+const THEMES = ['system', 'light', 'dark'] as const;
+
+export interface SettingsScreenProps {
+  frame: FrameArea;
+  state: FrameState;
+  config: ConfigStore;
+  session: StoredSession | null;
+  signInForm?: ComponentChildren;
+  auth?: AuthActions;
+  vault?: FrameVault;
+}
+
+function AccountCard({ session, auth }: { session: StoredSession; auth?: AuthActions }) {
+  return (
+    <div class="fw-card-group fw-account">
+      <div class="fw-account-text">
+        <div class="fw-account-email">{session.user.email}</div>
+        <div class="fw-account-plan">
+          Plan:{' '}
+          <span class="fw-plan-tier">{String(session.user.plan_tier ?? '').toUpperCase()}</span> ·
+          Cloud Sync Active
+        </div>
+      </div>
+      {auth && (
+        <button type="button" class="fw-btn" onClick={() => void auth.signOut()}>
+          <LogOut size={14} aria-hidden="true" />
+          Sign out
+        </button>
+      )}
+    </div>
+  );
+}
+
+function VaultRow({ vault }: { vault: FrameVault }) {
+  const { unlocked } = useStore(vault.view);
+  if (!unlocked) return null;
+  return (
+    <div class="fw-setting-row">
+      <span class="fw-success-text">Secret Vault unlocked in memory</span>
+      <button type="button" class="fw-btn" onClick={() => vault.lockVault({ silent: false })}>
+        <Lock size={14} aria-hidden="true" />
+        Lock Vault
+      </button>
+    </div>
+  );
+}
+
+function BehaviorCard({ frame, state, config, vault }: SettingsScreenProps) {
+  const settings: ClientConfig = useStore(config);
+  const flipDetection = () => {
+    const on = !settings.autoDetectApiKeys;
+    config.change({ autoDetectApiKeys: on });
+    frame.showToast(on ? 'API key vault detection ON' : 'API key vault detection OFF');
+  };
+  return (
+    <div class="fw-card-group">
+      <h3 class="fw-card-title">Behavior & Appearance</h3>
+      <Switch
+        label="Hide picker to tray after copying (Enter)"
+        on={settings.hideOnCopy}
+        flip={() => config.change({ hideOnCopy: !settings.hideOnCopy })}
+      />
+      <Switch
+        label="Detect API Keys → Secret Vault"
+        detail="Prompt E2EE vault for 35+ key formats (npm, Stripe, Cloudflare, OpenAI…)"
+        on={settings.autoDetectApiKeys}
+        flip={flipDetection}
+      />
+      <Switch
+        label="Pause OS clipboard capture"
+        on={state.paused}
+        flip={() => void frame.toggleCapturePaused()}
+      />
+      <div class="fw-setting-row">
+        <span class="fw-setting-label">Theme</span>
+        <div class="fw-theme-tabs">
+          {THEMES.map((theme) => (
+            <button
+              type="button"
+              key={theme}
+              class={settings.theme === theme ? 'tab-btn active' : 'tab-btn'}
+              onClick={() => config.change({ theme })}
+            >
+              {theme}
+            </button>
+          ))}
+        </div>
+      </div>
+      {vault && <VaultRow vault={vault} />}
+      {state.platform && <div class="fw-os-line">{platformLine(state.platform)}</div>}
+    </div>
+  );
+}
+
+export function SettingsScreen(props: SettingsScreenProps) {
+  const { session, signInForm, auth, frame } = props;
+  return (
+    <section class="auth-panel">
+      <div class="fw-settings-head">
+        <div>
+          <h2 class="fw-settings-title">Account & Desktop Sync</h2>
+          <p class="fw-settings-line">
+            Sync clips copied from Terminal, VS Code, Slack, and every native app.
+          </p>
+        </div>
+        <button type="button" class="fw-btn" onClick={frame.openPicker}>
+          Back to Clips
+        </button>
+      </div>
+      {session ? <AccountCard session={session} auth={auth} /> : signInForm}
+      <BehaviorCard {...props} />
+    </section>
+  );
+}

@@ -1,0 +1,66 @@
+// The frame's actions without the DOM: the pause toggle and its failure, the toast's timing, and
+// which theme a configuration resolves to.
+import { describe, expect, test } from 'vitest';
+import { fakeHost, manualTimers } from '../test-support';
+import { createFrame, PAUSE_FAILED, resolveTheme, TOAST_MS } from '.';
+
+function frameWith(host = fakeHost(), timers = manualTimers()) {
+  return { host, timers, frame: createFrame({ timers, host, systemPrefersDark: () => true }) };
+}
+
+describe('pause toggle', () => {
+  test('flips at once, tells the host, then says so', async () => {
+    const { host, frame } = frameWith();
+    const toggling = frame.toggleCapturePaused();
+    expect(frame.state.get()).toMatchObject({ paused: true, toast: null });
+    await toggling;
+    expect(host.paused).toBe(true);
+    expect(frame.state.get().toast).toBe('System capture paused');
+    await frame.toggleCapturePaused();
+    expect(frame.state.get()).toMatchObject({ paused: false, toast: 'System capture active' });
+  });
+
+  test.each([
+    ['the host refuses', 'bridge gone', 'bridge gone'],
+    ['the host refuses without a message', '', PAUSE_FAILED],
+  ])(
+    '%s: the pill goes back to the host state and the toast shows the failure',
+    async (_n, error, toast) => {
+      const { host, frame } = frameWith();
+      host.failures.set('set_capture_paused', error);
+      await frame.toggleCapturePaused();
+      expect(frame.state.get()).toMatchObject({ paused: false, toast });
+      expect(host.commandNames()).toEqual(['set_capture_paused', 'get_capture_paused']);
+    },
+  );
+
+  test('when the host cannot even be asked, the pill goes back to where it was', async () => {
+    const { host, frame } = frameWith();
+    host.failures.set('set_capture_paused', 'no host');
+    host.failures.set('get_capture_paused', 'no host');
+    await frame.toggleCapturePaused();
+    expect(frame.state.get()).toMatchObject({ paused: false, toast: 'no host' });
+  });
+});
+
+test('a second toast a second later replaces the first and stays 2000 ms from its own start', async () => {
+  const { timers, frame } = frameWith();
+  frame.showToast('first');
+  await timers.advance(1000);
+  frame.showToast('second');
+  await timers.advance(TOAST_MS - 1);
+  expect(frame.state.get().toast).toBe('second');
+  await timers.advance(1);
+  expect(frame.state.get().toast).toBeNull();
+});
+
+test.each([
+  ['light', true, 'light'],
+  ['dark', false, 'dark'],
+  ['system', true, 'dark'],
+  ['system', false, 'light'],
+  ['sepia', true, 'dark'],
+  ['', false, 'light'],
+])('theme %j with the system dark: %s → %s', (configured, systemDark, resolved) => {
+  expect(resolveTheme(configured, systemDark)).toBe(resolved);
+});
