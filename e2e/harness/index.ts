@@ -47,6 +47,7 @@ export {
   xprop,
 } from './x11';
 export type { Geometry } from './x11';
+export { chooseTrayItem, openTrayMenu } from './tray';
 export { dataUrlBytes, makeImage, sha256Hex, xclipCopy } from './clipboard';
 export { servePreview } from './preview';
 export type { PreviewServer } from './preview';

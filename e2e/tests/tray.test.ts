@@ -6,6 +6,7 @@ import path from 'node:path';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import {
   activeWindow,
+  chooseTrayItem,
   clearEvents,
   clickWindow,
   delay,
@@ -15,6 +16,7 @@ import {
   invoke,
   isMapped,
   openMenus,
+  openTrayMenu,
   pressKeys,
   recordEvents,
   recordedEvents,
@@ -36,27 +38,11 @@ async function pausedFlag(): Promise<unknown> {
   return outcome.ok ? outcome.value : undefined;
 }
 
-async function openTrayMenu(): Promise<string> {
-  // Clicks closer together than the double-click interval would pair up into a double click.
-  await delay(500);
-  await clickWindow(ctx.display, tray, 3);
-  return waitFor('the tray menu', async () => (await openMenus(ctx.display, main))[0] ?? null);
-}
-
-// Chooses the menu row `index` (0 = first item; the separator is skipped by the keyboard).
-async function chooseMenuItem(index: number): Promise<void> {
-  const menu = await openTrayMenu();
-  for (let i = 0; i <= index; i++) await pressKeys(ctx.display, 'Down');
-  await pressKeys(ctx.display, 'Return');
-  await waitFor(
-    'the menu to close',
-    async () => !(await isMapped(ctx.display, menu).catch(() => false)),
-  );
-}
+const chooseMenuItem = (index: number) => chooseTrayItem(ctx.display, tray, main, index);
 
 // A picture of the open menu with nothing highlighted, to compare labels between states.
 async function menuPicture(name: string): Promise<string> {
-  const menu = await openTrayMenu();
+  const menu = await openTrayMenu(ctx.display, tray, main);
   await delay(300);
   const file = path.join(shots, `${name}.png`);
   await run('import', ['-window', menu, file], ctx.display.env);
