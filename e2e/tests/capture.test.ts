@@ -1,0 +1,76 @@
+// Capture in the real app: copies made with xclip become clips in the persisted list and survive
+// a restart, a copied credential shows the window and stores nothing, an image gets its thumbnail.
+import { expect, test } from 'vitest';
+import {
+  dataUrlBytes,
+  desktopSession,
+  findMainWindow,
+  invoke,
+  isMapped,
+  makeImage,
+  sha256Hex,
+  waitFor,
+  xclipCopy,
+} from '../harness';
+import type { Clip } from '../../client/src/records';
+
+const ctx = desktopSession({ display: { tray: false } });
+const CLIPS_KEY = 'ferrowyn_desktop_local_clips_v1';
+
+function storedClips(): Promise<Clip[]> {
+  return ctx.page.evaluate(
+    (key) => JSON.parse(localStorage.getItem(key) ?? '[]') as Clip[],
+    CLIPS_KEY,
+  );
+}
+
+async function topClipOf(content: string): Promise<Clip> {
+  return waitFor(`"${content.slice(0, 30)}" on top of the stored list`, async () => {
+    const [top] = await storedClips();
+    return top?.content_hash === sha256Hex(content.trim()) ? top : null;
+  });
+}
+
+// Width and height from a PNG's header.
+function pngSize(bytes: Buffer): [number, number] {
+  return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
+}
+
+test('a text copy becomes the top clip of the stored list and is still there after a restart', async () => {
+  const text = 'kubectl get pods --all-namespaces';
+  await xclipCopy(ctx.display, text);
+  const clip = await topClipOf(text);
+  expect(clip).toMatchObject({ content: text, clip_type: 'code', user_id: 'local' });
+  expect(clip.id).toMatch(/^local_\d+_[0-9a-z]{5}$/);
+
+  await ctx.restart();
+  expect((await storedClips())[0]).toEqual(clip);
+});
+
+test('a copied API key shows the window and the toast, and stores nothing', async () => {
+  const main = await findMainWindow(ctx.display);
+  await invoke(ctx.page, 'hide_window');
+  await waitFor('the window hidden', async () => !(await isMapped(ctx.display, main)));
+  const before = await storedClips();
+
+  await xclipCopy(ctx.display, `sk_live_${'a1B2c3D4e5F6g7H8i9J0k1L2'}`);
+  await waitFor('the window shown', () => isMapped(ctx.display, main));
+  const toast = await waitFor('the toast', () =>
+    ctx.page.evaluate(() => document.querySelector('.toast-banner')?.textContent ?? null),
+  );
+  expect(toast).toBe('Blocked Stripe Live Key from plaintext sync — click Save to Secret Vault');
+  expect(await storedClips()).toEqual(before);
+});
+
+test('an image copy keeps the full image and gets a 96-pixel thumbnail', async () => {
+  const png = await makeImage('plasma:', 400, 300, 'png');
+  await xclipCopy(ctx.display, png, 'image/png');
+  const clip = await waitFor('the image with its thumbnail', async () => {
+    const [top] = await storedClips();
+    return top?.clip_type === 'image' && top.metadata?.thumbnailBase64 ? top : null;
+  });
+  expect(clip.metadata).toMatchObject({ width: 400, height: 300, mimeType: 'image/png' });
+  expect(pngSize(dataUrlBytes(clip.metadata!.imageBase64!))).toEqual([400, 300]);
+  expect(clip.metadata!.thumbnailBase64).toMatch(/^data:image\/png;base64,/);
+  expect(pngSize(dataUrlBytes(clip.metadata!.thumbnailBase64!))).toEqual([96, 72]);
+});
