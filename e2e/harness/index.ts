@@ -49,5 +49,5 @@ export {
 export type { Geometry } from './x11';
 export { chooseTrayItem, openTrayMenu } from './tray';
 export { dataUrlBytes, makeImage, sha256Hex, xclipCopy } from './clipboard';
-export { servePreview } from './preview';
+export { servePage, servePreview } from './preview';
 export type { PreviewServer } from './preview';

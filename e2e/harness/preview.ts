@@ -1,6 +1,7 @@
-// The page's host wrappers built for a browser and served on a loopback port, so tests can run
-// them in real Chromium without the desktop host (the browser preview).
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+// The page built for a browser and served on a loopback port, so tests can run it in real
+// Chromium without the desktop host (the browser preview): the host wrappers alone, or the whole
+// page as the app ships it.
+import { existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createServer, type Server } from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -43,10 +44,29 @@ export async function servePreview(): Promise<PreviewServer> {
     },
   });
   writeFileSync(path.join(outDir, 'index.html'), page);
+  return serveFolder(outDir);
+}
+
+const contentTypes: Record<string, string> = {
+  '.html': 'text/html',
+  '.js': 'text/javascript',
+  '.css': 'text/css',
+  '.svg': 'image/svg+xml',
+  '.png': 'image/png',
+};
+
+// Serves the files of `outDir` (removed on stop); every path that is not a file answers index.html.
+async function serveFolder(outDir: string): Promise<PreviewServer> {
   const server: Server = createServer((request, response) => {
-    const name = request.url === '/host.js' ? 'host.js' : 'index.html';
-    response.setHeader('Content-Type', name.endsWith('.js') ? 'text/javascript' : 'text/html');
-    response.end(readFileSync(path.join(outDir, name)));
+    const wanted = path.normalize(decodeURIComponent((request.url ?? '/').split('?')[0]!));
+    const file = path.join(outDir, wanted);
+    const found =
+      file.startsWith(outDir + path.sep) && existsSync(file) && statSync(file).isFile()
+        ? file
+        : path.join(outDir, 'index.html');
+    const type = contentTypes[path.extname(found)] ?? 'application/octet-stream';
+    response.setHeader('Content-Type', type);
+    response.end(readFileSync(found));
   });
   await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
   const address = server.address();
@@ -58,4 +78,17 @@ export async function servePreview(): Promise<PreviewServer> {
       rmSync(outDir, { recursive: true, force: true });
     },
   };
+}
+
+// Builds the whole page (client/index.html with its script and style sheet, the client's own
+// Vite configuration) and serves the build.
+export async function servePage(): Promise<PreviewServer> {
+  const outDir = mkdtempSync(path.join(tmpdir(), 'fw-e2e-page-'));
+  await build({
+    configFile: path.join(clientDir, 'vite.config.ts'),
+    logLevel: 'silent',
+    root: clientDir,
+    build: { outDir, emptyOutDir: true },
+  });
+  return serveFolder(outDir);
 }

@@ -96,7 +96,7 @@ export function TitleBar(props: TitleBarProps) {
         <IconButton
           label="Account & Settings"
           class={state.screen === 'settings' ? 'active' : undefined}
-          align={host.isInsideHost() ? 'center' : 'end'}
+          align="end"
           onClick={frame.toggleSettings}
         >
           <Settings size={ICON} />

@@ -12,31 +12,45 @@ export interface BrowserPage {
   close(): Promise<void>;
 }
 
-async function bundle(entry: string): Promise<string> {
-  const result = await build({
-    entryPoints: [entry],
-    bundle: true,
-    write: false,
-    format: 'esm',
-    target: 'chrome102',
-    define: { __FERROWYN_SERVER_URL__: JSON.stringify('http://127.0.0.1:3000') },
-  });
-  const [output] = result.outputFiles;
-  if (!output) throw new Error(`nothing bundled from ${entry}`);
-  return output.text;
+interface Bundle {
+  script: string;
+  // The style sheets the module imports, joined; empty when it imports none.
+  styles: string;
 }
 
-// Serves "/" as a page that loads the bundled `entry` as a module.
+async function bundle(entry: string): Promise<Bundle> {
+  const result = await build({
+    entryPoints: { entry },
+    bundle: true,
+    write: false,
+    outdir: '/bundle',
+    format: 'esm',
+    target: 'chrome102',
+    jsx: 'automatic',
+    jsxImportSource: 'preact',
+    define: { __FERROWYN_SERVER_URL__: JSON.stringify('http://127.0.0.1:3000') },
+  });
+  const script = result.outputFiles.find((file) => file.path.endsWith('.js'));
+  if (!script) throw new Error(`nothing bundled from ${entry}`);
+  const styles = result.outputFiles.filter((file) => file.path.endsWith('.css'));
+  return { script: script.text, styles: styles.map((file) => file.text).join('\n') };
+}
+
+// Serves "/" as a page that loads the bundled `entry` as a module, with the style sheets it imports.
 export async function startBrowserPage(entry: string): Promise<BrowserPage> {
-  const script = await bundle(entry);
+  const { script, styles } = await bundle(entry);
   const server: Server = createServer((req, res) => {
-    if (req.url === '/entry.js') {
-      res.writeHead(200, { 'Content-Type': 'text/javascript' });
-      res.end(script);
+    if (req.url === '/entry.js' || req.url === '/entry.css') {
+      const css = req.url === '/entry.css';
+      res.writeHead(200, { 'Content-Type': css ? 'text/css' : 'text/javascript' });
+      res.end(css ? styles : script);
       return;
     }
     res.writeHead(200, { 'Content-Type': 'text/html' });
-    res.end('<!doctype html><script type="module" src="/entry.js"></script>');
+    res.end(
+      '<!doctype html><link rel="stylesheet" href="/entry.css">' +
+        '<div id="root"></div><script type="module" src="/entry.js"></script>',
+    );
   });
   await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
   const { port } = server.address() as AddressInfo;
