@@ -38,7 +38,7 @@ export interface CaptureDeps {
 }
 
 export interface CaptureArea {
-  // Never rejects: upload failures end in a toast, every other failure is dropped.
+  // Never rejects: an upload failure ends in a toast and the clip stays local for the queue.
   handleClipboardChanged(payload: ClipboardPayload): Promise<void>;
   // Uploads the first 20 local clips waiting; failures are silent and the clips wait for the next call.
   uploadPendingLocalClips(session: StoredSession): Promise<void>;
@@ -134,13 +134,10 @@ export function createCapture(deps: CaptureDeps): CaptureArea {
         suffix: randomSuffix(),
       });
       clips.apply((list) => putCapturedOnTop(list, clip));
-      const complete = clip.clip_type === 'image' ? await addThumbnail(clip, payload) : clip;
-      if (!signedIn) return;
-      try {
-        await upload(complete);
-      } catch {
-        // The clip stays local; the next sync's queue sends it.
-      }
+      // Without a thumbnail the row draws the full image.
+      const complete =
+        clip.clip_type === 'image' ? await addThumbnail(clip, payload).catch(() => clip) : clip;
+      if (signedIn) await upload(complete);
     },
 
     async uploadPendingLocalClips(current) {

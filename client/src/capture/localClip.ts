@@ -4,7 +4,7 @@ import type { Clip, ClipMetadata, ClipUploadItem } from '../records';
 import { isCodeText, isLinkText } from './classify';
 import { isLocalClip } from './listOps';
 
-export const DESKTOP_TAGS: readonly string[] = ['desktop'];
+const DESKTOP_TAGS: readonly string[] = ['desktop'];
 
 const UPLOAD_TYPES = new Set(['image', 'link', 'code']);
 
@@ -26,9 +26,9 @@ export function clipTypeOf(payload: ClipboardPayload): 'image' | 'link' | 'code'
 }
 
 // Five random base-36 characters for a local id.
-export function randomSuffix(random: () => number = Math.random): string {
+export function randomSuffix(): string {
   let suffix = '';
-  for (let i = 0; i < 5; i += 1) suffix += Math.floor(random() * 36).toString(36);
+  for (let i = 0; i < 5; i += 1) suffix += Math.floor(Math.random() * 36).toString(36);
   return suffix;
 }
 

@@ -1,5 +1,5 @@
 // A control with a tooltip bubble, shown while the pointer is over it or it has the focus.
-import type { ComponentChildren, JSX } from 'preact';
+import type { ComponentChildren } from 'preact';
 
 export interface TipProps {
   text: string;
@@ -37,14 +37,13 @@ export interface IconButtonProps {
 
 // An icon button whose tooltip is also its accessible name.
 export function IconButton({ label, onClick, class: extra, align, children }: IconButtonProps) {
-  const click: JSX.MouseEventHandler<HTMLButtonElement> = () => onClick();
   return (
     <Tip text={label} align={align}>
       <button
         type="button"
         class={extra ? `icon-btn ${extra}` : 'icon-btn'}
         aria-label={label}
-        onClick={click}
+        onClick={() => onClick()}
       >
         {children}
       </button>
