@@ -2,7 +2,7 @@
 // copies spread across the 450 ms poll. Prints median and p95; it checks only that every copy
 // arrived, never how fast.
 import { beforeAll, expect, test } from 'vitest';
-import { delay, desktopSession, waitFor, xclipCopy } from '../../e2e/harness';
+import { delay, desktopSession, percentile, waitFor, xclipCopy } from '../../e2e/harness';
 
 const copies = 50;
 const ctx = desktopSession({ display: { tray: false } });
@@ -17,10 +17,6 @@ beforeAll(async () => {
     });
   });
 });
-
-function percentile(sorted: number[], p: number): number {
-  return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)]!;
-}
 
 test('capture latency over 50 copies', async () => {
   const latencies: number[] = [];

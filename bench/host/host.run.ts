@@ -3,7 +3,6 @@
 // sees them). It prints figures and never fails on time. FW_BENCH_RUNS (at least 5) and
 // FW_BENCH_IDLE_MS change the run count and the idle time.
 import { spawn } from 'node:child_process';
-import { readFileSync, readdirSync } from 'node:fs';
 import type { Page } from 'playwright-core';
 import { test } from 'vitest';
 import {
@@ -13,8 +12,10 @@ import {
   findMainWindow,
   invoke,
   isMapped,
+  median,
   run,
   startApp,
+  totalPssMiB,
   waitFor,
 } from '../../e2e/harness';
 
@@ -29,38 +30,6 @@ interface RunFigures {
   pssMiB: number;
   hotkey: number;
   xdotool: number;
-}
-
-function median(values: number[]): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[mid]! : (sorted[mid - 1]! + sorted[mid]!) / 2;
-}
-
-// Sum of Pss over the process and all its descendants, in MiB.
-function totalPssMiB(pid: number): number {
-  const children = new Map<number, number[]>();
-  for (const entry of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      children.set(parent, [...(children.get(parent) ?? []), Number(entry)]);
-    } catch {
-      // the process ended meanwhile
-    }
-  }
-  let kib = 0;
-  const pending = [pid];
-  for (let current = pending.pop(); current !== undefined; current = pending.pop()) {
-    try {
-      const rollup = readFileSync(`/proc/${current}/smaps_rollup`, 'utf8');
-      kib += Number(/^Pss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0);
-    } catch {
-      // gone
-    }
-    pending.push(...(children.get(current) ?? []));
-  }
-  return kib / 1024;
 }
 
 // Milliseconds from each press to the window being both mapped and focused, after hiding it.

@@ -24,15 +24,18 @@ export function xclipCopy(
   });
 }
 
-// An image from ImageMagick's built-in generators, encoded as `format` ("png", "jpeg").
+// An image from ImageMagick's built-in generators, encoded as `format` ("png", "jpeg"), after
+// the given ImageMagick operations (for example ["-resize", "1600x1600"]).
 export function makeImage(
   spec: string,
   width: number,
   height: number,
   format: string,
+  operations: string[] = [],
 ): Promise<Buffer> {
   return new Promise((resolve, reject) => {
-    const child = spawn('convert', ['-size', `${width}x${height}`, spec, `${format}:-`], {
+    const args = ['-size', `${width}x${height}`, spec, ...operations, `${format}:-`];
+    const child = spawn('convert', args, {
       stdio: ['ignore', 'pipe', 'ignore'],
     });
     const chunks: Buffer[] = [];
