@@ -10,10 +10,12 @@ import {
   desktopSession,
   findMainWindow,
   findTrayIcon,
+  geometry,
   invoke,
   isMapped,
   run,
   waitFor,
+  xdotool,
 } from '../harness';
 
 const ctx = desktopSession();
@@ -155,4 +157,20 @@ test('the page toggle pauses the host, says so, and the minimise button hides th
   await waitFor('the window hidden', async () => !(await isMapped(ctx.display, main)));
   await invoke(ctx.page, 'show_window');
   await waitFor('the window shown', () => isMapped(ctx.display, main));
+});
+
+test('a press on the title bar away from its controls moves the window', async () => {
+  const before = await geometry(ctx.display, main);
+  // Between the status pill and the header buttons.
+  await xdotool(ctx.display, 'mousemove', '--window', main, '320', '25', 'mousedown', '1');
+  for (let step = 0; step < 6; step++) {
+    await xdotool(ctx.display, 'mousemove_relative', '--', '15', '10');
+  }
+  await xdotool(ctx.display, 'mouseup', '1');
+  const after = await waitFor('the window moved', async () => {
+    const now = await geometry(ctx.display, main);
+    return now.x !== before.x || now.y !== before.y ? now : null;
+  });
+  expect(after.x).toBeGreaterThan(before.x);
+  expect(after.y).toBeGreaterThan(before.y);
 });
