@@ -50,5 +50,5 @@ export {
 export type { Geometry } from './x11';
 export { chooseTrayItem, openTrayMenu } from './tray';
 export { dataUrlBytes, makeImage, sha256Hex, xclipCopy } from './clipboard';
-export { servePage, servePreview } from './preview';
+export { launchChromium, servePage, servePreview } from './preview';
 export type { PreviewServer } from './preview';

@@ -6,6 +6,7 @@ import { createServer, type Server } from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { chromium, type Browser } from 'playwright-core';
 import { build } from 'vite';
 
 const clientDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../client');
@@ -91,4 +92,12 @@ export async function servePage(): Promise<PreviewServer> {
     build: { outDir, emptyOutDir: true },
   });
   return serveFolder(outDir);
+}
+
+// Debian's Chromium (CHROMIUM_BIN overrides), for pages served by servePreview and servePage.
+export function launchChromium(): Promise<Browser> {
+  return chromium.launch({
+    executablePath: process.env.CHROMIUM_BIN ?? '/usr/bin/chromium',
+    args: process.getuid?.() === 0 ? ['--no-sandbox'] : [],
+  });
 }

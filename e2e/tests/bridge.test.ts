@@ -123,8 +123,9 @@ describe('events', () => {
 });
 
 describe('the page', () => {
-  test('shows the platform line and follows the pause state', async () => {
+  test('shows the platform line in the settings and follows the pause state', async () => {
     const page = ctx.page;
+    await page.click('button[aria-label="Account & Settings"]', { force: true });
     await page.waitForFunction(
       () => document.querySelector('.fw-platform-line')?.textContent?.includes('Session: x11'),
       undefined,

@@ -1,9 +1,9 @@
 // The whole page in an ordinary browser (real Chromium, no desktop host), with Playwright's clock
 // for the toast: toast replacement, the theme, the collection menu without collections, the
 // settings switches, tooltips and the screen switch.
-import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
+import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
-import { servePage, waitFor, type PreviewServer } from '../harness';
+import { launchChromium, servePage, waitFor, type PreviewServer } from '../harness';
 
 const CONFIG_KEY = 'ferrowyn_desktop_config_v1';
 const CLOCK_START = Date.UTC(2026, 0, 15, 12, 0, 0);
@@ -14,10 +14,7 @@ let context: BrowserContext | undefined;
 
 beforeAll(async () => {
   server = await servePage();
-  browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: process.getuid?.() === 0 ? ['--no-sandbox'] : [],
-  });
+  browser = await launchChromium();
 });
 
 afterAll(async () => {

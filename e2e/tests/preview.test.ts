@@ -1,8 +1,8 @@
 // The host wrappers in an ordinary browser (real Chromium, no desktop host): the fixed platform
 // record, no-op commands and subscriptions, the web clipboard, and the sign-in refusal.
-import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
+import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, beforeEach, afterEach, expect, test } from 'vitest';
-import { servePreview, type PreviewServer } from '../harness';
+import { launchChromium, servePreview, type PreviewServer } from '../harness';
 
 type HostModule = typeof import('../../client/src/host');
 declare global {
@@ -34,10 +34,7 @@ async function openPreview(platform?: string): Promise<Page> {
 
 beforeAll(async () => {
   server = await servePreview();
-  browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: process.getuid?.() === 0 ? ['--no-sandbox'] : [],
-  });
+  browser = await launchChromium();
 });
 
 afterAll(async () => {

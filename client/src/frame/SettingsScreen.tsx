@@ -98,7 +98,7 @@ function BehaviorCard({ frame, state, config, vault }: SettingsScreenProps) {
         </div>
       </div>
       {vault && <VaultRow vault={vault} />}
-      {state.platform && <div class="fw-os-line">{platformLine(state.platform)}</div>}
+      {state.platform && <div class="fw-platform-line">{platformLine(state.platform)}</div>}
     </div>
   );
 }
