@@ -6,12 +6,13 @@ import { fetchClips, setClipPinned, syncClips } from '../api';
 import { createApp, type App } from '../app';
 import type { ClipboardPayload } from '../host';
 import type { Clip } from '../records';
-import { LOCAL_CLIPS_KEY, type StoredSession } from '../storage';
+import { LOCAL_CLIPS_KEY, replaceKeyValueStore, type StoredSession } from '../storage';
 import {
   fakeHost,
   injectFault,
   installFreshStores,
   manualTimers,
+  memoryStorage,
   requestCount,
   serviceUrl,
   signUp,
@@ -125,6 +126,27 @@ describe('signed out', () => {
     });
     expect(app.clips.get()).toHaveLength(3);
     expect(storedClips()[0]!.metadata?.thumbnailBase64).toBe('data:image/png;base64,thumb-of-640');
+  });
+
+  test('with storage full the image is stored without its full data and keeps its thumbnail', async () => {
+    const full = memoryStorage(2000);
+    replaceKeyValueStore(full);
+    const image = `data:image/png;base64,${'iVBORw0K'.repeat(400)}`;
+    await app.capture.handleClipboardChanged({
+      ...textPayload('Image 800×600'),
+      kind: 'image',
+      imageBase64: image,
+      width: 800,
+      height: 600,
+    });
+    const [stored] = JSON.parse(full.entries.get(LOCAL_CLIPS_KEY) ?? '[]') as Clip[];
+    expect(stored!.metadata).toEqual({
+      width: 800,
+      height: 600,
+      mimeType: 'image/png',
+      thumbnailBase64: 'data:image/png;base64,thumb-of-800',
+    });
+    expect(app.clips.get()[0]!.metadata?.imageBase64).toBe(image);
   });
 
   test.each([
