@@ -1,6 +1,6 @@
 // Small thumbnails of captured images, so that rows draw a few kilobytes instead of a full image.
 
-export const THUMBNAIL_SIDE = 96;
+const THUMBNAIL_SIDE = 96;
 
 export interface ThumbnailSource {
   dataUrl: string;
