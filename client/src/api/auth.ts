@@ -1,7 +1,8 @@
 // Email sign-in and sign-up against the service's auth endpoint.
 import { saveStoredSession, serverUrlCandidates } from '../storage';
 import type { SessionUser, StoredSession } from '../storage';
-import { errorText, jsonHeaders, messageOf, readObjectOrEmpty } from './body';
+import { failureMessage } from '../state';
+import { errorText, jsonHeaders, readObjectOrEmpty } from './body';
 import type { AuthOutcome } from './records';
 
 export type AuthMode = 'signin' | 'signup';
@@ -27,7 +28,7 @@ export async function authenticate(
         body: JSON.stringify({ mode, email: email.trim(), password }),
       });
     } catch (failure: unknown) {
-      lastFailure = messageOf(failure) || UNREACHABLE;
+      lastFailure = failureMessage(failure) || UNREACHABLE;
       continue;
     }
     const answer = await readObjectOrEmpty(response);

@@ -24,10 +24,6 @@ export function errorText(body: JsonObject, fallback: string): string {
   return typeof body.error === 'string' && body.error !== '' ? body.error : fallback;
 }
 
-export function messageOf(failure: unknown): string {
-  return failure instanceof Error ? failure.message : typeof failure === 'string' ? failure : '';
-}
-
 export function jsonHeaders(): Headers {
   return new Headers({ 'Content-Type': 'application/json' });
 }

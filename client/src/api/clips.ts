@@ -1,7 +1,8 @@
 // Clip endpoints: the list, the batched sync upload, pinning and trashing.
 import type { StoredSession } from '../storage';
 import { authorizedRequest, type SessionChanged } from './authorized';
-import { errorText, messageOf, readObject, readObjectOrEmpty } from './body';
+import { failureMessage } from '../state';
+import { errorText, readObject, readObjectOrEmpty } from './body';
 import type { Clip, ClipUploadItem, Collection } from '../records';
 import type { SyncOutcome } from './records';
 
@@ -57,7 +58,7 @@ export async function syncClips(
     const { clips } = await readObject(response);
     return { ok: true, clips: Array.isArray(clips) ? (clips as Clip[]) : [] };
   } catch (failure: unknown) {
-    return { ok: false, status: 0, error: messageOf(failure) || 'Network error' };
+    return { ok: false, status: 0, error: failureMessage(failure) || 'Network error' };
   }
 }
 

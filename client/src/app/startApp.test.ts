@@ -2,6 +2,7 @@
 // their actions, the theme followed, and one call ending them all.
 import { expect, test } from 'vitest';
 import { fakeHost, installFreshStores, manualTimers } from '../test-support';
+import { toggleLaunchAtLogin } from '../frame';
 import { createApp, startApp } from '.';
 
 test('platform and pause are read before the events are subscribed in their order; stop ends them', async () => {
@@ -10,7 +11,11 @@ test('platform and pause are read before the events are subscribed in their orde
   host.paused = true;
   const app = createApp({ host, timers: manualTimers() });
   const stop = await startApp(app);
-  expect(host.commandNames()).toEqual(['get_platform_info', 'get_capture_paused']);
+  expect(host.commandNames()).toEqual([
+    'get_platform_info',
+    'get_capture_paused',
+    'get_launch_at_login',
+  ]);
   expect(host.subscribed()).toEqual([
     'clipboard-changed',
     'picker-shown',
@@ -61,4 +66,22 @@ test('the system preference is asked again only when the configured theme change
   app.config.change({ theme: 'dark' });
   app.config.change({ theme: 'system' });
   expect(app.frame.state.get().theme).toBe('light');
+});
+
+test('the start-at-login setting follows the host at start; the switch saves only what the host did', async () => {
+  installFreshStores();
+  const host = fakeHost();
+  host.launchAtLogin = true;
+  const app = createApp({ host, timers: manualTimers() });
+  await startApp(app);
+  expect(app.config.get().launchAtLogin).toBe(true);
+
+  host.failures.set('set_launch_at_login', 'Failed to change launch at login: read-only folder');
+  await toggleLaunchAtLogin(app.config, host, app.frame.showToast);
+  expect(app.config.get().launchAtLogin).toBe(true);
+  expect(app.frame.state.get().toast).toBe('Failed to change launch at login: read-only folder');
+
+  host.failures.clear();
+  await toggleLaunchAtLogin(app.config, host, app.frame.showToast);
+  expect([host.launchAtLogin, app.config.get().launchAtLogin]).toEqual([false, false]);
 });

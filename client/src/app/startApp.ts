@@ -1,6 +1,7 @@
 // The page's start-up, once: the stored session, the host's platform and pause state, then the host
 // events routed to their actions, every subscription collected so that one call ends them all.
 import type { Unlisten } from '../host';
+import { adoptLaunchAtLogin } from '../frame';
 import { patch } from '../state';
 import { loadStoredSession } from '../storage';
 import type { App } from './createApp';
@@ -52,5 +53,7 @@ export async function startApp(app: App): Promise<() => void> {
     app,
     host.onOpenDashboardRequested(() => undefined),
   );
+  // The start-at-login entry may have been changed in the desktop's own settings meanwhile.
+  await adoptLaunchAtLogin(app.config, host);
   return () => app.disposers.disposeAll();
 }

@@ -33,6 +33,7 @@ export function Frame(props: FrameProps) {
             frame={frame}
             state={state}
             config={config}
+            host={host}
             session={session}
             signInForm={props.signInForm}
             auth={props.auth}

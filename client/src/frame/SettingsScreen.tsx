@@ -4,8 +4,9 @@ import type { ComponentChildren } from 'preact';
 import type { AuthActions } from '../auth';
 import { useStore } from '../state';
 import type { ClientConfig, ConfigStore, StoredSession } from '../storage';
+import { toggleLaunchAtLogin } from './launchAtLogin';
 import { platformLine } from './platform-line';
-import type { FrameVault } from './slots';
+import type { FrameHost, FrameVault } from './slots';
 import type { FrameArea, FrameState } from './store';
 import { Switch } from './Switch';
 
@@ -15,6 +16,7 @@ export interface SettingsScreenProps {
   frame: FrameArea;
   state: FrameState;
   config: ConfigStore;
+  host: FrameHost;
   session: StoredSession | null;
   signInForm?: ComponentChildren;
   auth?: AuthActions;
@@ -56,7 +58,7 @@ function VaultRow({ vault }: { vault: FrameVault }) {
   );
 }
 
-function BehaviorCard({ frame, state, config, vault }: SettingsScreenProps) {
+function BehaviorCard({ frame, state, config, host, vault }: SettingsScreenProps) {
   const settings: ClientConfig = useStore(config);
   const flipDetection = () => {
     const on = !settings.autoDetectApiKeys;
@@ -82,6 +84,13 @@ function BehaviorCard({ frame, state, config, vault }: SettingsScreenProps) {
         on={state.paused}
         flip={() => void frame.toggleCapturePaused()}
       />
+      {host.isInsideHost() && (
+        <Switch
+          label="Start Ferrowyn Desktop when you log in"
+          on={settings.launchAtLogin}
+          flip={() => void toggleLaunchAtLogin(config, host, frame.showToast)}
+        />
+      )}
       <div class="fw-setting-row">
         <span class="fw-setting-label">Theme</span>
         <div class="fw-theme-tabs">

@@ -14,3 +14,4 @@ export {
   type FrameState,
   type Screen,
 } from './store';
+export { adoptLaunchAtLogin, toggleLaunchAtLogin } from './launchAtLogin';

@@ -1,16 +1,9 @@
 // The capture pause toggle shared by the status pill, the pause button and the settings switch.
 import type { HostPort } from '../host';
-import { patch, type Store } from '../state';
+import { failureMessage, patch, type Store } from '../state';
 import type { FrameState } from './store';
 
 export const PAUSE_FAILED = 'Could not change the capture state';
-
-// The text of a host rejection (an error string) or of a thrown error.
-function failureText(failure: unknown): string {
-  if (typeof failure === 'string') return failure;
-  if (failure instanceof Error) return failure.message;
-  return '';
-}
 
 // Flips the pill at once, tells the host, then says what happened. When the host refuses, the pill
 // goes back to the host's real state and the toast shows the failure instead of a success.
@@ -26,7 +19,7 @@ export async function toggleCapturePaused(
   } catch (failure: unknown) {
     const real = await host.getCapturePaused().catch(() => !wanted);
     patch(state, { paused: real });
-    showToast(failureText(failure) || PAUSE_FAILED);
+    showToast(failureMessage(failure) || PAUSE_FAILED);
     return;
   }
   showToast(wanted ? 'System capture paused' : 'System capture active');

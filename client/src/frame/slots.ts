@@ -11,7 +11,10 @@ import type { FrameArea } from './store';
 
 export type FrameSync = Pick<SyncActions, 'syncNow' | 'openDashboard'>;
 export type FrameVault = Pick<VaultActions, 'view' | 'lockVault'>;
-export type FrameHost = Pick<HostPort, 'isInsideHost' | 'hideWindow' | 'startWindowDragging'>;
+export type FrameHost = Pick<
+  HostPort,
+  'isInsideHost' | 'hideWindow' | 'startWindowDragging' | 'getLaunchAtLogin' | 'setLaunchAtLogin'
+>;
 
 export interface FrameProps {
   frame: FrameArea;

@@ -2,10 +2,12 @@
 // so that tests hand in a fake and the browser preview gets the fallbacks of the wrappers.
 import {
   getCapturePaused,
+  getLaunchAtLogin,
   getPlatformInfo,
   hideWindow,
   openExternalUrl,
   setCapturePaused,
+  setLaunchAtLogin,
   showWindow,
   startDesktopOAuthListener,
   startWindowDragging,
@@ -34,6 +36,8 @@ export interface HostPort {
   openExternalUrl: typeof openExternalUrl;
   startDesktopOAuthListener: typeof startDesktopOAuthListener;
   startWindowDragging: typeof startWindowDragging;
+  getLaunchAtLogin: typeof getLaunchAtLogin;
+  setLaunchAtLogin: typeof setLaunchAtLogin;
   onClipboardChanged: typeof onClipboardChanged;
   onPickerShown: typeof onPickerShown;
   onCapturePausedChanged: typeof onCapturePausedChanged;
@@ -53,6 +57,8 @@ export const hostPort: HostPort = {
   openExternalUrl,
   startDesktopOAuthListener,
   startWindowDragging,
+  getLaunchAtLogin,
+  setLaunchAtLogin,
   onClipboardChanged,
   onPickerShown,
   onCapturePausedChanged,

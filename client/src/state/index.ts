@@ -3,3 +3,4 @@ export { createStore, patch, type Dispose, type Store } from './store';
 export { systemTimers, timerSlot, type TimerSlot, type Timers } from './timers';
 export { createDisposers, type Disposers } from './disposers';
 export { useStore } from './useStore';
+export { failureMessage } from './failure';

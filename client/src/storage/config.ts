@@ -12,6 +12,8 @@ export interface ClientConfig {
   activeCollectionId: string | null;
   hideOnCopy: boolean;
   autoDetectApiKeys: boolean;
+  // Mirrors whether the host's start-at-login entry is on; the host's answer wins at start.
+  launchAtLogin: boolean;
 }
 
 export function defaultClientConfig(): ClientConfig {
@@ -21,6 +23,7 @@ export function defaultClientConfig(): ClientConfig {
     activeCollectionId: null,
     hideOnCopy: true,
     autoDetectApiKeys: true,
+    launchAtLogin: false,
   };
 }
 
@@ -45,6 +48,7 @@ export function loadClientConfig(): ClientConfig {
       typeof stored.activeCollectionId === 'string' ? stored.activeCollectionId : null,
     hideOnCopy: storedFlag(stored.hideOnCopy),
     autoDetectApiKeys: storedFlag(stored.autoDetectApiKeys),
+    launchAtLogin: stored.launchAtLogin === true,
   };
 }
 

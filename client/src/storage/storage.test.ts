@@ -31,6 +31,7 @@ const DEFAULTS = {
   activeCollectionId: null,
   hideOnCopy: true,
   autoDetectApiKeys: true,
+  launchAtLogin: false,
 };
 
 function clip(index: number, metadata: Clip['metadata'] = null): Clip {
@@ -84,10 +85,12 @@ const cases: StoreCase[] = [
     expected: DEFAULTS,
   },
   {
-    name: 'stored false switches stay false',
-    stored: { [CONFIG_KEY]: '{"hideOnCopy":false,"autoDetectApiKeys":false}' },
+    name: 'stored switches keep their values; launchAtLogin is on only when stored true',
+    stored: {
+      [CONFIG_KEY]: '{"hideOnCopy":false,"autoDetectApiKeys":false,"launchAtLogin":true}',
+    },
     run: loadClientConfig,
-    expected: { ...DEFAULTS, hideOnCopy: false, autoDetectApiKeys: false },
+    expected: { ...DEFAULTS, hideOnCopy: false, autoDetectApiKeys: false, launchAtLogin: true },
   },
   {
     name: 'empty theme and empty serverUrl read as defaults, unknown fields are dropped',

@@ -28,6 +28,7 @@ export interface FakeHost extends HostPort {
   clipboardText: string | null;
   clipboardImage: string | null;
   oauthPort: number;
+  launchAtLogin: boolean;
   platform: PlatformInfo;
   emit(event: 'clipboard-changed', payload: ClipboardPayload): void;
   emit(event: 'capture-paused-changed', payload: boolean): void;
@@ -78,6 +79,7 @@ export function fakeHost(): FakeHost {
     clipboardText: null,
     clipboardImage: null,
     oauthPort: 41234,
+    launchAtLogin: false,
     platform: fakePlatformInfo(),
     isInsideHost: () => true,
     getPlatformInfo: () => command('get_platform_info', [], () => host.platform),
@@ -102,6 +104,11 @@ export function fakeHost(): FakeHost {
     startDesktopOAuthListener: (expectedState, allowedOrigin) =>
       command('start_desktop_oauth_listener', [expectedState, allowedOrigin], () => host.oauthPort),
     startWindowDragging: () => command('start_window_dragging', [], () => undefined),
+    getLaunchAtLogin: () => command('get_launch_at_login', [], () => host.launchAtLogin),
+    setLaunchAtLogin: (enabled) =>
+      command('set_launch_at_login', [enabled], () => {
+        host.launchAtLogin = enabled;
+      }),
     onClipboardChanged: (handler) => subscribe('clipboard-changed', handler),
     onPickerShown: (handler) => subscribe('picker-shown', () => handler()),
     onCapturePausedChanged: (handler) => subscribe('capture-paused-changed', handler),
