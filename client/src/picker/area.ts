@@ -1,0 +1,130 @@
+// The picker's state (filter, query, selection, copied mark) and its actions: copying clips back,
+// the component copies, the transforms, and what happens when the host shows the window.
+import type { TextTransform } from '@ferrowyn/analysis';
+import type { HostPort } from '../host';
+import type { Clip } from '../records';
+import { createStore, patch, timerSlot, type Store, type Timers } from '../state';
+import type { ClientConfig } from '../storage';
+import type { SyncActions } from '../sync';
+import type { VaultActions } from '../vault';
+import { writeClipToClipboard } from './copyClip';
+import type { CopyDeps } from './copyDeps';
+import { copySnippet, type SnippetFormat } from './copySnippet';
+import { copyTransformed } from './copyTransformed';
+import type { PickerFilter } from './filter';
+
+export const COPIED_MARK_MS = 1200;
+export const HIDE_AFTER_COPY_MS = 90;
+export const HIDE_AFTER_TRANSFORM_MS = 120;
+export const FOCUS_AFTER_SHOWN_MS = 20;
+
+export interface PickerState {
+  filter: PickerFilter;
+  query: string;
+  selectedIndex: number;
+  // The clip whose copy button shows the check mark.
+  copiedClipId: string | null;
+  // Counts the requests to put the focus in the search field; the field follows each change.
+  focusRequests: number;
+}
+
+export interface PickerDeps {
+  host: Pick<HostPort, 'writeClipboardText' | 'writeClipboardImage' | 'hideWindow'>;
+  timers: Timers;
+  config: Pick<Store<ClientConfig>, 'get' | 'subscribe'>;
+  showToast(text: string): void;
+  // The vault's reveal flow for secrets; without it a secret is not copied at all.
+  openSecret?: VaultActions['openSecret'];
+  // The silent sync when the window comes up.
+  syncNow?: SyncActions['syncNow'];
+}
+
+export interface PickerArea {
+  state: Store<PickerState>;
+  now(): number;
+  // Whether copying a secret opens the vault (otherwise secrets offer no copy at all).
+  readonly opensSecrets: boolean;
+  setQuery(query: string): void;
+  setFilter(filter: PickerFilter): void;
+  select(index: number): void;
+  // The host showed the window: selection back to the first row, focus to the search field 20 ms
+  // later, and a silent sync. Query and filter stay.
+  pickerShown(): void;
+  // Enter, a row click or the copy button; Shift keeps the window shown.
+  copyClip(clip: Clip, options: { shift: boolean }): Promise<void>;
+  copySnippet(clip: Clip, format: SnippetFormat): Promise<void>;
+  copyTransformed(clip: Clip, transform: TextTransform): Promise<void>;
+  hide(): void;
+  // Ends the timers and the settings subscription.
+  dispose(): void;
+}
+
+export function initialPickerState(): PickerState {
+  return { filter: 'all', query: '', selectedIndex: 0, copiedClipId: null, focusRequests: 0 };
+}
+
+export function createPicker(deps: PickerDeps): PickerArea {
+  const state = createStore(initialPickerState());
+  const markTimer = timerSlot(deps.timers);
+  const hideTimer = timerSlot(deps.timers);
+  const focusTimer = timerSlot(deps.timers);
+  const copyDeps: CopyDeps = { host: deps.host, showToast: deps.showToast };
+
+  const hide = () => {
+    deps.host.hideWindow().catch(() => undefined);
+  };
+  const hideLater = (ms: number) => {
+    if (deps.config.get().hideOnCopy) hideTimer.start(ms, hide);
+  };
+  const markCopied = (clip: Clip) => {
+    patch(state, { copiedClipId: clip.id });
+    markTimer.start(COPIED_MARK_MS, () => patch(state, { copiedClipId: null }));
+  };
+
+  let activeCollectionId = deps.config.get().activeCollectionId;
+  const stopWatchingConfig = deps.config.subscribe((config) => {
+    if (config.activeCollectionId === activeCollectionId) return;
+    activeCollectionId = config.activeCollectionId;
+    patch(state, { selectedIndex: 0 });
+  });
+
+  return {
+    state,
+    now: deps.timers.now,
+    opensSecrets: deps.openSecret !== undefined,
+    setQuery: (query) => {
+      if (query !== state.get().query) patch(state, { query, selectedIndex: 0 });
+    },
+    setFilter: (filter) => patch(state, { filter, selectedIndex: 0 }),
+    select: (index) => patch(state, { selectedIndex: index }),
+    pickerShown() {
+      patch(state, { selectedIndex: 0 });
+      focusTimer.start(FOCUS_AFTER_SHOWN_MS, () =>
+        state.update((current) => ({ ...current, focusRequests: current.focusRequests + 1 })),
+      );
+      void deps.syncNow?.({ withMessages: false });
+    },
+    async copyClip(clip, { shift }) {
+      if (clip.is_secret) {
+        deps.openSecret?.(clip);
+        return;
+      }
+      if (!(await writeClipToClipboard(clip, shift, copyDeps))) return;
+      markCopied(clip);
+      if (!shift) hideLater(HIDE_AFTER_COPY_MS);
+    },
+    async copySnippet(clip, format) {
+      if (await copySnippet(clip, format, copyDeps)) markCopied(clip);
+    },
+    async copyTransformed(clip, transform) {
+      if (await copyTransformed(clip, transform, copyDeps)) hideLater(HIDE_AFTER_TRANSFORM_MS);
+    },
+    hide,
+    dispose() {
+      stopWatchingConfig();
+      markTimer.cancel();
+      hideTimer.cancel();
+      focusTimer.cancel();
+    },
+  };
+}

@@ -1,0 +1,21 @@
+// What the picker's copy actions need: the host's clipboard writes and the toast.
+import type { HostPort } from '../host';
+
+export interface CopyDeps {
+  host: Pick<HostPort, 'writeClipboardText' | 'writeClipboardImage'>;
+  showToast(text: string): void;
+}
+
+// The message a failed write carries: the host answers errors as text, the browser as Error.
+export function failureMessage(failure: unknown): string {
+  if (failure instanceof Error) return failure.message;
+  return typeof failure === 'string' ? failure : '';
+}
+
+// The first of the candidates that is a non-empty text: the picture to write, in order of preference.
+export function firstPicture(...candidates: unknown[]): string | null {
+  for (const candidate of candidates) {
+    if (typeof candidate === 'string' && candidate !== '') return candidate;
+  }
+  return null;
+}
