@@ -2,6 +2,7 @@
 import { useSyncExternalStore } from 'preact/compat';
 import type { Store } from './store';
 
-export function useStore<T>(store: Store<T>): T {
+// Takes anything that can be read and watched, so read-only views of a store (the clip list) fit too.
+export function useStore<T>(store: Pick<Store<T>, 'get' | 'subscribe'>): T {
   return useSyncExternalStore(store.subscribe, store.get);
 }

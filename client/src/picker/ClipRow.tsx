@@ -1,0 +1,76 @@
+// One clip in the list: thumbnail, leading icon and text, the component copies, the meta line and
+// the row's buttons. A click copies the clip; moving the pointer over it selects it.
+import { Code, Image, LayoutTemplate, Link, Lock } from 'lucide-preact';
+import { memo } from 'preact/compat';
+import type { Clip, Collection } from '../records';
+import { relativeTime } from './relativeTime';
+import { RowActions, SnipActions, type RowOperations } from './RowActions';
+import { RowMeta } from './RowMeta';
+import { rowView, type LeadIcon } from './rowView';
+
+export interface ClipRowProps {
+  clip: Clip;
+  index: number;
+  selected: boolean;
+  copied: boolean;
+  collections: readonly Collection[];
+  now: () => number;
+  operations: RowOperations;
+}
+
+const LEAD_ICONS: Record<LeadIcon, typeof Lock> = {
+  lock: Lock,
+  layout: LayoutTemplate,
+  code: Code,
+  link: Link,
+  image: Image,
+};
+
+function ClipRowView({
+  clip,
+  index,
+  selected,
+  copied,
+  collections,
+  now,
+  operations,
+}: ClipRowProps) {
+  const view = rowView(clip, collections);
+  const Icon = view.icon ? LEAD_ICONS[view.icon] : null;
+  return (
+    <div
+      class={selected ? 'clip-card selected' : 'clip-card'}
+      data-idx={index}
+      role="option"
+      aria-selected={selected}
+      onClick={(event) => operations.copy(clip, event.shiftKey)}
+      // Pointer movement, not entering: a list scrolled by the keyboard under a resting pointer
+      // keeps the keyboard's selection.
+      onMouseMove={() => {
+        if (!selected) operations.hover(index);
+      }}
+    >
+      {view.thumbnail && (
+        <img class="clip-thumb" src={view.thumbnail} alt="" draggable={false} decoding="async" />
+      )}
+      <div class="clip-main">
+        <div class="fw-clip-line">
+          {view.swatch && <span class="color-swatch" style={{ backgroundColor: view.swatch }} />}
+          {Icon && <Icon class="fw-lead-icon" size={14} aria-hidden="true" />}
+          <span class={view.mono ? 'clip-content mono' : 'clip-content'}>{view.text}</span>
+        </div>
+        {clip.clip_type === 'component' && <SnipActions clip={clip} operations={operations} />}
+        <RowMeta view={view} age={relativeTime(clip, now())} />
+      </div>
+      <RowActions
+        clip={clip}
+        copied={copied}
+        encryptable={view.encryptable}
+        operations={operations}
+      />
+    </div>
+  );
+}
+
+// Rows redraw only when their own props change, so a keystroke does not lay out every row again.
+export const ClipRow = memo(ClipRowView);

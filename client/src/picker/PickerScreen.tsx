@@ -1,0 +1,133 @@
+// The picker screen: search, filter tabs, banners, the clip list or its empty state, and the
+// transform bar, with the window-wide keyboard map while it is shown.
+import { useMemo } from 'preact/hooks';
+import type { ClipList as ClipListValue, PendingSecret } from '../capture';
+import type { FrameArea } from '../frame';
+import { createStore, useStore, type Store } from '../state';
+import type { ClientConfig, StoredSession } from '../storage';
+import type { SyncActions } from '../sync';
+import type { VaultActions, VaultView } from '../vault';
+import type { PickerArea } from './area';
+import './picker.css';
+import { Banners } from './Banners';
+import { clipTransforms } from './clipAnalysis';
+import { ClipList } from './ClipList';
+import { EmptyState } from './EmptyState';
+import { filterClips, tabCounts } from './filter';
+import { FilterTabs } from './FilterTabs';
+import type { RowOperations } from './RowActions';
+import { SearchBar } from './SearchBar';
+import { TransformBar } from './TransformBar';
+import { usePickerKeys } from './usePickerKeys';
+
+type Readable<T> = Pick<Store<T>, 'get' | 'subscribe'>;
+
+export interface PickerScreenProps {
+  picker: PickerArea;
+  clips: Readable<ClipListValue>;
+  config: Readable<ClientConfig>;
+  frame: Pick<FrameArea, 'state' | 'openSettings'>;
+  session: Readable<StoredSession | null>;
+  pendingSecret: Readable<PendingSecret | null>;
+  // Drops the held-back credential (the banner's cross).
+  dismissPendingSecret?: () => void;
+  sync?: Pick<SyncActions, 'togglePin' | 'trashClip'>;
+  vault?: VaultActions;
+}
+
+const LOCKED_VAULT: Readable<VaultView> = createStore<VaultView>({
+  unlocked: false,
+  busy: false,
+  countdown: null,
+  sheetOpen: false,
+});
+
+export function PickerScreen(props: PickerScreenProps) {
+  const { picker, sync, vault } = props;
+  const state = useStore(picker.state);
+  const clips = useStore(props.clips);
+  const { activeCollectionId } = useStore(props.config);
+  const { collections, sessionExpired, platform } = useStore(props.frame.state);
+  const signedIn = useStore(props.session) !== null;
+  const pendingSecret = useStore(props.pendingSecret);
+  const vaultView = useStore(vault?.view ?? LOCKED_VAULT);
+  const { filter, query, selectedIndex } = state;
+
+  const filtered = useMemo(
+    () => filterClips(clips, { filter, query, collections, activeCollectionId }),
+    [clips, filter, query, collections, activeCollectionId],
+  );
+  const counts = useMemo(() => tabCounts(clips), [clips]);
+  const selected = filtered[selectedIndex] ?? null;
+
+  const operations = useMemo<RowOperations>(
+    () => ({
+      copy: (clip, shift) => void picker.copyClip(clip, { shift }),
+      copySnippet: (clip, format) => void picker.copySnippet(clip, format),
+      hover: picker.select,
+      opensSecrets: picker.opensSecrets,
+      togglePin: sync && ((clip) => void sync.togglePin(clip)),
+      trashClip: sync && ((clip) => void sync.trashClip(clip)),
+      encryptClipToVault: vault && ((clip) => void vault.encryptClipToVault(clip)),
+    }),
+    [picker, sync, vault],
+  );
+
+  usePickerKeys({
+    picker,
+    suspended: () => vault?.view.get().sheetOpen ?? false,
+    filtered,
+  });
+
+  const onVaultTab = filter === 'secret';
+  return (
+    // A press anywhere but in the field keeps the focus in the field, so typing always searches.
+    <section
+      class="fw-picker"
+      onMouseDown={(event) => {
+        if (!(event.target instanceof HTMLInputElement)) event.preventDefault();
+      }}
+    >
+      <SearchBar
+        query={query}
+        hotkeyLabel={platform?.hotkeyLabel ?? null}
+        focusRequests={state.focusRequests}
+        onQuery={picker.setQuery}
+      />
+      <FilterTabs filter={filter} counts={counts} onFilter={picker.setFilter} />
+      <Banners
+        pendingSecret={pendingSecret}
+        signedIn={signedIn}
+        sessionExpired={sessionExpired}
+        onVaultTab={onVaultTab}
+        vaultUnlocked={vaultView.unlocked}
+        vaultBusy={vaultView.busy}
+        vault={vault}
+        dismissPendingSecret={props.dismissPendingSecret}
+        openSettings={props.frame.openSettings}
+      />
+      {filtered.length > 0 ? (
+        <ClipList
+          clips={filtered}
+          selectedIndex={selectedIndex}
+          copiedClipId={state.copiedClipId}
+          collections={collections}
+          now={picker.now}
+          operations={operations}
+          scrollKey={`${filter}\u0000${query}\u0000${activeCollectionId ?? ''}`}
+        />
+      ) : (
+        <EmptyState
+          onVaultTab={onVaultTab}
+          hasQuery={query !== ''}
+          signedIn={signedIn}
+          openSettings={props.frame.openSettings}
+        />
+      )}
+      <TransformBar
+        transforms={clipTransforms(selected)}
+        onTransform={(transform) => selected && void picker.copyTransformed(selected, transform)}
+      />
+    </section>
+  );
+}
