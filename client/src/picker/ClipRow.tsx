@@ -10,6 +10,7 @@ import { rowView, type LeadIcon } from './rowView';
 
 export interface ClipRowProps {
   clip: Clip;
+  // The row's place in the filtered list; below 0 the row is hidden.
   index: number;
   selected: boolean;
   copied: boolean;
@@ -17,6 +18,8 @@ export interface ClipRowProps {
   now: () => number;
   operations: RowOperations;
 }
+
+type RowBodyProps = Omit<ClipRowProps, 'index' | 'selected'>;
 
 const LEAD_ICONS: Record<LeadIcon, typeof Lock> = {
   lock: Lock,
@@ -26,30 +29,11 @@ const LEAD_ICONS: Record<LeadIcon, typeof Lock> = {
   image: Image,
 };
 
-function ClipRowView({
-  clip,
-  index,
-  selected,
-  copied,
-  collections,
-  now,
-  operations,
-}: ClipRowProps) {
+function RowBodyView({ clip, copied, collections, now, operations }: RowBodyProps) {
   const view = rowView(clip, collections);
   const Icon = view.icon ? LEAD_ICONS[view.icon] : null;
   return (
-    <div
-      class={selected ? 'clip-card selected' : 'clip-card'}
-      data-idx={index}
-      role="option"
-      aria-selected={selected}
-      onClick={(event) => operations.copy(clip, event.shiftKey)}
-      // Pointer movement, not entering: a list scrolled by the keyboard under a resting pointer
-      // keeps the keyboard's selection.
-      onMouseMove={() => {
-        if (!selected) operations.hover(index);
-      }}
-    >
+    <>
       {view.thumbnail && (
         <img class="clip-thumb" src={view.thumbnail} alt="" draggable={false} decoding="async" />
       )}
@@ -68,9 +52,33 @@ function ClipRowView({
         encryptable={view.encryptable}
         operations={operations}
       />
+    </>
+  );
+}
+
+// The row's content does not depend on its place, so moving, hiding or selecting a row leaves it
+// as it is.
+const RowBody = memo(RowBodyView);
+
+function ClipRowView({ index, selected, ...body }: ClipRowProps) {
+  const { clip, operations } = body;
+  return (
+    <div
+      class={selected ? 'clip-card selected' : 'clip-card'}
+      data-idx={index >= 0 ? index : undefined}
+      hidden={index < 0}
+      role="option"
+      aria-selected={selected}
+      onClick={(event) => operations.copy(clip, event.shiftKey)}
+      // Pointer movement, not entering: a list scrolled by the keyboard under a resting pointer
+      // keeps the keyboard's selection.
+      onMouseMove={() => {
+        if (!selected) operations.hover(index);
+      }}
+    >
+      <RowBody {...body} />
     </div>
   );
 }
 
-// Rows redraw only when their own props change, so a keystroke does not lay out every row again.
 export const ClipRow = memo(ClipRowView);

@@ -92,7 +92,7 @@ describe('keyboard map', () => {
   test('Escape clears the query and keeps the window; the second Escape hides it', async () => {
     await page.keyboard.type('kube');
     await page.waitForSelector('.clip-card[data-idx="0"]');
-    expect(await page.$$('.clip-card')).toHaveLength(1);
+    expect(await page.$$('.clip-card[data-idx]')).toHaveLength(1);
     await page.keyboard.press('Escape');
     expect(await page.inputValue('.search-input')).toBe('');
     expect(await commands()).toEqual([]);
@@ -346,7 +346,7 @@ describe('rows', () => {
       'Links',
       'Secret Vault1',
     ]);
-    expect(await texts('.clip-content')).toEqual([
+    expect(await texts('.clip-card:not([hidden]) .clip-content')).toEqual([
       'Meeting notes: ship the picker on Friday',
       "import { render } from 'preact'; const app = () => { return null; };",
       'https://example.test/docs/getting-started',
@@ -489,6 +489,8 @@ describe('transform bar and the window coming up', () => {
     await page.keyboard.press('ArrowDown');
     await page.evaluate(() => globalThis.fwPicker.setActiveCollection('col-work'));
     await selectedRowIs(0);
-    expect(await texts('.clip-content')).toEqual(['{"name":"ferrowyn","version":3}']);
+    expect(await texts('.clip-card:not([hidden]) .clip-content')).toEqual([
+      '{"name":"ferrowyn","version":3}',
+    ]);
   });
 });

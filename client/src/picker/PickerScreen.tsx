@@ -58,6 +58,7 @@ export function PickerScreen(props: PickerScreenProps) {
     [clips, filter, query, collections, activeCollectionId],
   );
   const counts = useMemo(() => tabCounts(clips), [clips]);
+  const positions = useMemo(() => new Map(filtered.map((clip, at) => [clip, at])), [filtered]);
   const selected = filtered[selectedIndex] ?? null;
 
   const operations = useMemo<RowOperations>(
@@ -81,11 +82,14 @@ export function PickerScreen(props: PickerScreenProps) {
 
   const onVaultTab = filter === 'secret';
   return (
-    // A press anywhere but in the field keeps the focus in the field, so typing always searches.
+    // Pressing a row or a button leaves the focus in the search field, so typing always searches;
+    // presses elsewhere (a scroll bar) keep their default.
     <section
       class="fw-picker"
       onMouseDown={(event) => {
-        if (!(event.target instanceof HTMLInputElement)) event.preventDefault();
+        const target = event.target;
+        if (target instanceof Element && target.closest('button, .clip-card'))
+          event.preventDefault();
       }}
     >
       <SearchBar
@@ -106,17 +110,17 @@ export function PickerScreen(props: PickerScreenProps) {
         dismissPendingSecret={props.dismissPendingSecret}
         openSettings={props.frame.openSettings}
       />
-      {filtered.length > 0 ? (
-        <ClipList
-          clips={filtered}
-          selectedIndex={selectedIndex}
-          copiedClipId={state.copiedClipId}
-          collections={collections}
-          now={picker.now}
-          operations={operations}
-          scrollKey={`${filter}\u0000${query}\u0000${activeCollectionId ?? ''}`}
-        />
-      ) : (
+      <ClipList
+        clips={clips}
+        positions={positions}
+        selectedIndex={selectedIndex}
+        copiedClipId={state.copiedClipId}
+        collections={collections}
+        now={picker.now}
+        operations={operations}
+        scrollKey={`${filter}\u0000${query}\u0000${activeCollectionId ?? ''}`}
+      />
+      {filtered.length === 0 && (
         <EmptyState
           onVaultTab={onVaultTab}
           hasQuery={query !== ''}

@@ -1,6 +1,8 @@
 // A control with a tooltip bubble, shown while the pointer is over it or it has the focus. The
-// bubble is placed against the window so that a scrolling list never cuts it off.
+// bubble lives at the end of the document, placed against the window, so that neither the
+// scrolling list nor a row's containment cuts it off.
 import type { ComponentChildren } from 'preact';
+import { createPortal } from 'preact/compat';
 import { useRef, useState } from 'preact/hooks';
 
 export interface TipProps {
@@ -33,15 +35,17 @@ export function Tip({ text, side, children }: TipProps) {
       onFocusOut={hide}
     >
       {children}
-      {place && (
-        <span
-          class={`fw-tip-bubble ${side}`}
-          role="tooltip"
-          style={{ left: `${place.left}px`, top: `${place.top}px` }}
-        >
-          {text}
-        </span>
-      )}
+      {place &&
+        createPortal(
+          <span
+            class={`fw-tip-bubble fw-tip-fixed ${side}`}
+            role="tooltip"
+            style={{ left: `${place.left}px`, top: `${place.top}px` }}
+          >
+            {text}
+          </span>,
+          document.body,
+        )}
     </span>
   );
 }
