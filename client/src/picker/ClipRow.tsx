@@ -6,7 +6,7 @@ import type { Clip, Collection } from '../records';
 import { relativeTime } from './relativeTime';
 import { RowActions, SnipActions, type RowOperations } from './RowActions';
 import { RowMeta } from './RowMeta';
-import { rowView, type LeadIcon } from './rowView';
+import { rowView, sameRowClip, type LeadIcon } from './rowView';
 
 export interface ClipRowProps {
   clip: Clip;
@@ -57,8 +57,14 @@ function RowBodyView({ clip, copied, collections, now, operations }: RowBodyProp
 }
 
 // The row's content does not depend on its place, so moving, hiding or selecting a row leaves it
-// as it is.
-const RowBody = memo(RowBodyView);
+// as it is; nor does an equal copy of its clip redraw it.
+const RowBody = memo(RowBodyView, (before, after) => {
+  const { clip, ...rest } = after;
+  return (
+    sameRowClip(before.clip, clip) &&
+    (Object.keys(rest) as (keyof typeof rest)[]).every((key) => before[key] === rest[key])
+  );
+});
 
 function ClipRowView({ index, selected, ...body }: ClipRowProps) {
   const { clip, operations } = body;

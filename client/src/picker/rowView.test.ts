@@ -1,7 +1,7 @@
 // What each kind of row shows: icon, text, thumbnail and meta badges in their order.
 import { expect, test } from 'vitest';
 import { clip, mixedClips, TINY_PNG, WORK } from './clips.fixture';
-import { rowView, SECRET_MASK, type RowBadge } from './rowView';
+import { rowView, sameRowClip, SECRET_MASK, type RowBadge } from './rowView';
 
 const rows = new Map(mixedClips().map((c) => [c.id, rowView(c, [WORK])]));
 const row = (id: string) => {
@@ -102,4 +102,15 @@ test('a secret without a label, a collection without a colour, a picture that is
     [],
   );
   expect([remote.thumbnail, remote.icon]).toEqual([null, 'image']);
+});
+
+test('an equal copy of a clip draws the same row; any shown or used field tells them apart', () => {
+  const original = clip('c', { tags: ['desktop', 'ops'], metadata: { codeLanguage: 'ts' } });
+  const copy = JSON.parse(JSON.stringify(original)) as typeof original;
+  expect(sameRowClip(original, copy)).toBe(true);
+  expect(sameRowClip(original, { ...copy, is_pinned: true })).toBe(false);
+  expect(sameRowClip(original, { ...copy, tags: ['desktop'] })).toBe(false);
+  expect(sameRowClip(original, { ...copy, metadata: { codeLanguage: 'py' } })).toBe(false);
+  expect(sameRowClip(original, { ...copy, metadata: null })).toBe(false);
+  expect(sameRowClip(original, { ...copy, note: 'added' })).toBe(false);
 });

@@ -97,3 +97,21 @@ export function rowView(clip: Clip, collections: readonly Collection[]): RowView
     encryptable: !clip.is_secret && (!clip.clip_type || ENCRYPTABLE_TYPES.has(clip.clip_type)),
   };
 }
+
+function sameMembers(a: object | null | undefined, b: object | null | undefined): boolean {
+  if (a === b) return true;
+  if (!a || !b) return false;
+  const left = a as Record<string, unknown>;
+  const right = b as Record<string, unknown>;
+  const keys = Object.keys(left);
+  return keys.length === Object.keys(right).length && keys.every((key) => left[key] === right[key]);
+}
+
+// Whether two records of a clip draw the same row and act the same: a sync that hands back equal
+// clips as new objects then redraws no row.
+export function sameRowClip(a: Clip, b: Clip): boolean {
+  if (a === b) return true;
+  const { tags: tagsA, metadata: metaA, ...restA } = a;
+  const { tags: tagsB, metadata: metaB, ...restB } = b;
+  return sameMembers(restA, restB) && sameMembers(tagsA, tagsB) && sameMembers(metaA, metaB);
+}
