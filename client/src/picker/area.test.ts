@@ -314,6 +314,15 @@ describe('selection and the window coming up', () => {
     expect(picker.state.get().focusRequests).toBe(1);
   });
 
+  test('the window shown again within the hide delay of a copy stays shown', async () => {
+    const { picker, timers, hides } = setUp();
+    await picker.copyClip(text, { shift: false });
+    await timers.advance(HIDE_AFTER_COPY_MS / 2);
+    picker.pickerShown();
+    await timers.advance(5000);
+    expect(hides()).toBe(0);
+  });
+
   test('dispose ends the pending timers', async () => {
     const { picker, timers, hides } = setUp();
     await picker.copyClip(text, { shift: false });

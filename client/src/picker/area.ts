@@ -48,7 +48,7 @@ export interface PickerArea {
   setFilter(filter: PickerFilter): void;
   select(index: number): void;
   // The host showed the window: selection back to the first row, focus to the search field 20 ms
-  // later, and a silent sync. Query and filter stay.
+  // later, and a silent sync; a hide still pending from a copy is cancelled. Query and filter stay.
   pickerShown(): void;
   // Enter, a row click or the copy button; Shift keeps the window shown.
   copyClip(clip: Clip, options: { shift: boolean }): Promise<void>;
@@ -98,6 +98,9 @@ export function createPicker(deps: PickerDeps): PickerArea {
     setFilter: (filter) => patch(state, { filter, selectedIndex: 0 }),
     select: (index) => patch(state, { selectedIndex: index }),
     pickerShown() {
+      // The window was just brought up on purpose: a hide still pending from a copy must not
+      // take it down again.
+      hideTimer.cancel();
       patch(state, { selectedIndex: 0 });
       focusTimer.start(FOCUS_AFTER_SHOWN_MS, () =>
         state.update((current) => ({ ...current, focusRequests: current.focusRequests + 1 })),
