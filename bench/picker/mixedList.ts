@@ -1,4 +1,5 @@
-// A clip list like a busy user's: 250 clips of every kind, 20 of them images with thumbnails.
+// A clip list like a busy user's: 250 clips of every kind, 20 of them images with photo-like
+// thumbnails and smooth full pictures, so that the whole list fits the page's storage.
 import type { Clip } from '../../client/src/records';
 import { makeImage, sha256Hex } from '../../e2e/harness';
 
@@ -62,7 +63,7 @@ export async function mixedClips(count = 250, images = 20): Promise<Clip[]> {
     if (i >= 20 && i % 11 === 0 && imagesLeft > 0) {
       imagesLeft -= 1;
       const metadata = {
-        imageBase64: await dataUrl('plasma:fractal', 640, 400),
+        imageBase64: await dataUrl(`gradient:#2563eb-#db2777`, 640, 400),
         thumbnailBase64: await dataUrl('plasma:fractal', 96, 60),
         width: 640,
         height: 400,

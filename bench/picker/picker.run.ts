@@ -1,10 +1,11 @@
 // Picker figures in the real app with 250 mixed clips (20 images), each beside a baseline taken in
 // the same run:
-// - keystroke to painted list: from a typed key's event to the first paint after the list
-//   changed, against a key the picker ignores (the input path and one frame with no work);
+// - keystroke to painted list: from a typed key's event to the paint of the next frame after the
+//   list changed (and to the list's update alone), against a key the picker ignores: the same
+//   path with no work, whose wait for the next frame is part of every figure;
 // - hotkey to focused picker: from starting `xdotool key ctrl+shift+v` on a hidden window to the
-//   first frame with the search field focused, against `xdotool key` of an ignored key on the
-//   shown window to the frame after its event;
+//   first painted frame with the search field focused after "picker-shown", against
+//   `xdotool key` of an ignored key on the shown window to its painted frame;
 // - copy back: from `xdotool key Return` to `xclip -o` reading the clip, against another
 //   program's copy to `xclip -o` reading it.
 // It prints medians and p95s and never fails on time.
@@ -25,12 +26,20 @@ import { mixedClips } from './mixedList';
 const ctx = desktopSession({ display: { tray: false } });
 const CLIPS_KEY = 'ferrowyn_desktop_local_clips_v1';
 
+interface KeySample {
+  // Milliseconds from the key event to the picker's DOM update, or null when it changed nothing.
+  update: number | null;
+  // Milliseconds from the key event to the task after the next animation frame, which runs once
+  // that frame is painted.
+  paint: number;
+  // Date.now() at that moment, to compare with the driver's clock.
+  paintedAt: number;
+}
+
 interface Probe {
-  samples: number[];
-  // Date.now() of the first frame with the search field focused.
-  focusedAt: number | null;
-  // Date.now() of the frame after the last key event.
-  keyFrameAt: number | null;
+  keys: KeySample[];
+  // Date.now() of the first painted frame with the search field focused after "picker-shown".
+  shownAt: number | null;
 }
 
 function percentile(values: number[], p: number): number {
@@ -48,11 +57,9 @@ function ratio(measured: number[], baseline: number[]): string {
   return (percentile(measured, 50) / Math.max(percentile(baseline, 50), 0.01)).toFixed(2);
 }
 
-// Each key event gets one sample: its time stamp to the task after the next animation frame,
-// which runs once that frame is painted.
-async function installKeyProbe(): Promise<void> {
-  await ctx.page.evaluate(() => {
-    const probe: Probe = { samples: [], focusedAt: null, keyFrameAt: null };
+async function installProbe(): Promise<void> {
+  await ctx.page.evaluate(async () => {
+    const probe: Probe = { keys: [], shownAt: null };
     (window as unknown as { __fwProbe: Probe }).__fwProbe = probe;
     const afterPaint = (run: () => void) =>
       requestAnimationFrame(() => {
@@ -60,17 +67,39 @@ async function installKeyProbe(): Promise<void> {
         channel.port1.onmessage = run;
         channel.port2.postMessage(null);
       });
+    let pending: { start: number; updated: number | null } | null = null;
+    new MutationObserver(() => {
+      if (pending && pending.updated === null) pending.updated = performance.now();
+    }).observe(document.body, {
+      subtree: true,
+      childList: true,
+      attributes: true,
+      characterData: true,
+    });
     window.addEventListener(
       'keydown',
       (event) => {
-        const start = event.timeStamp;
+        const key = { start: event.timeStamp, updated: null as number | null };
+        pending = key;
         afterPaint(() => {
-          probe.samples.push(performance.now() - start);
-          probe.keyFrameAt = Date.now();
+          probe.keys.push({
+            update: key.updated === null ? null : key.updated - key.start,
+            paint: performance.now() - key.start,
+            paintedAt: Date.now(),
+          });
         });
       },
       true,
     );
+    const focused = () =>
+      document.hasFocus() && !!document.activeElement?.classList.contains('search-input');
+    await window.__FERROWYN__!.listen('picker-shown', () => {
+      const check = () => {
+        if (focused()) afterPaint(() => (probe.shownAt ??= Date.now()));
+        else requestAnimationFrame(check);
+      };
+      requestAnimationFrame(check);
+    });
   });
 }
 
@@ -78,18 +107,18 @@ function probe(): Promise<Probe> {
   return ctx.page.evaluate(() => (window as unknown as { __fwProbe: Probe }).__fwProbe);
 }
 
-async function sampleCount(): Promise<number> {
-  return (await probe()).samples.length;
+async function keyCount(): Promise<number> {
+  return (await probe()).keys.length;
 }
 
-// Presses each key and waits for its sample; answers the new samples.
-async function timeKeys(keys: string[]): Promise<number[]> {
-  const first = await sampleCount();
+// Presses each key and waits for its frame; answers the samples of these keys.
+async function timeKeys(keys: string[]): Promise<KeySample[]> {
+  const first = await keyCount();
   for (const [at, key] of keys.entries()) {
     await pressKeys(ctx.display, key);
-    await waitFor(`the frame after ${key}`, async () => (await sampleCount()) >= first + at + 1);
+    await waitFor(`the frame after ${key}`, async () => (await keyCount()) >= first + at + 1);
   }
-  return (await probe()).samples.slice(first);
+  return (await probe()).keys.slice(first);
 }
 
 async function showFocused(main: string): Promise<void> {
@@ -105,7 +134,7 @@ function clipboardText(): Promise<string | null> {
 }
 
 async function until<T>(what: string, read: () => Promise<T | null>): Promise<T> {
-  return waitFor(what, read, 20_000, 1);
+  return waitFor(what, read, 20_000, 10);
 }
 
 test('picker figures with 250 mixed clips', async () => {
@@ -118,46 +147,36 @@ test('picker figures with 250 mixed clips', async () => {
   const main = await findMainWindow(ctx.display);
   await showFocused(main);
   await waitFor('250 rows', async () => (await ctx.page.$$('.clip-card[data-idx]')).length === 250);
-  await installKeyProbe();
+  await installProbe();
 
   // Typing narrows the list letter by letter, and BackSpace widens it again.
-  const typing: number[] = [];
+  const typed: KeySample[] = [];
   for (const query of ['deploy', 'staging', 'kubernetes', 'frontend', 'invoice', 'zz']) {
     const letters = [...query];
-    typing.push(...(await timeKeys(letters)));
-    typing.push(...(await timeKeys(letters.map(() => 'BackSpace'))));
+    typed.push(...(await timeKeys(letters)));
+    typed.push(...(await timeKeys(letters.map(() => 'BackSpace'))));
   }
-  const idleKeys = await timeKeys(Array.from({ length: 40 }, () => 'shift'));
+  const updates = typed.filter((sample) => sample.update !== null);
+  const idle = await timeKeys(Array.from({ length: 40 }, () => 'shift'));
 
-  // Hotkey on the hidden window to the first frame with the search field focused.
+  // Hotkey on the hidden window to the first painted frame with the search field focused.
   const hotkey: number[] = [];
   const keyPath: number[] = [];
   for (let i = 0; i < 15; i += 1) {
     await invoke(ctx.page, 'hide_window');
     await waitFor('the window hidden', async () => !(await isMapped(ctx.display, main)));
     await ctx.page.evaluate(() => {
-      const probe = (window as unknown as { __fwProbe: Probe }).__fwProbe;
-      probe.focusedAt = null;
-      const check = () => {
-        const field = document.activeElement?.classList.contains('search-input');
-        if (document.hasFocus() && field) probe.focusedAt = Date.now();
-        else requestAnimationFrame(check);
-      };
-      requestAnimationFrame(check);
+      (window as unknown as { __fwProbe: Probe }).__fwProbe.shownAt = null;
     });
     const pressed = Date.now();
     await pressKeys(ctx.display, 'ctrl+shift+v');
-    const focusedAt = await until('the focused picker', async () => (await probe()).focusedAt);
-    hotkey.push(focusedAt - pressed);
+    const shownAt = await until('the focused picker painted', async () => (await probe()).shownAt);
+    hotkey.push(shownAt - pressed);
 
     await showFocused(main);
-    const before = await sampleCount();
     const started = Date.now();
-    await pressKeys(ctx.display, 'shift');
-    await until('the frame after the key', async () =>
-      (await sampleCount()) > before ? (await probe()).keyFrameAt : null,
-    );
-    keyPath.push(((await probe()).keyFrameAt ?? started) - started);
+    const [sample] = await timeKeys(['shift']);
+    keyPath.push(sample!.paintedAt - started);
   }
 
   // Enter on a plain text clip to the clipboard holding it, against another program's copy.
@@ -177,6 +196,10 @@ test('picker figures with 250 mixed clips', async () => {
       (await clipboardText()) === expected ? true : null,
     );
     copyBack.push(Date.now() - pressed);
+    await waitFor(
+      'the window hidden after the copy',
+      async () => !(await isMapped(ctx.display, main)),
+    );
 
     const marker = `another program's copy ${i}`;
     const copied = Date.now();
@@ -187,10 +210,14 @@ test('picker figures with 250 mixed clips', async () => {
     otherCopy.push(Date.now() - copied);
   }
 
+  const paints = updates.map((sample) => sample.paint);
+  const idlePaints = idle.map((sample) => sample.paint);
   console.log(
     [
-      `keystroke to painted list (250 clips, ${typing.length} keys): ${figures(typing)}; ` +
-        `ignored key: ${figures(idleKeys)}; ratio ${ratio(typing, idleKeys)} (goal p95 <= 16 ms)`,
+      `keystroke to painted list (250 clips, ${updates.length} of ${typed.length} keys changed it): ` +
+        `${figures(paints)}; to the list's update alone: ${figures(updates.map((s) => s.update!))}; ` +
+        `ignored key to its painted frame: ${figures(idlePaints)}; ratio ${ratio(paints, idlePaints)} ` +
+        `(goal p95 <= 16 ms)`,
       `hotkey to focused picker (${hotkey.length} presses): ${figures(hotkey)}; ` +
         `ignored key to its frame: ${figures(keyPath)}; ratio ${ratio(hotkey, keyPath)} (goal <= 50 ms)`,
       `copy back, Enter to xclip -o (${copyBack.length}): ${figures(copyBack)}; ` +
