@@ -1,0 +1,148 @@
+// Screenshots of the picker in the real app with a mixed list (text, code with its badge, link,
+// image, colour, JSON, component, pinned clip and secret) in both themes, kept in
+// FW_SCREENSHOT_DIR when set; the rows stay inside the window's 580 pixels.
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { afterAll, beforeAll, expect, test } from 'vitest';
+import type { Clip } from '../../client/src/records';
+import { desktopSession, findMainWindow, makeImage, run, sha256Hex, waitFor } from '../harness';
+
+const ctx = desktopSession({ display: { tray: false } });
+const keepShots = process.env.FW_SCREENSHOT_DIR;
+let shots: string;
+let main: string;
+
+const MINUTE = 60_000;
+
+function clip(id: string, minutesAgo: number, fields: Partial<Clip>): Clip {
+  const at = new Date(Date.now() - minutesAgo * MINUTE).toISOString();
+  const content = fields.content ?? id;
+  return {
+    id,
+    user_id: 'local',
+    content,
+    content_hash: sha256Hex(content),
+    clip_type: 'text',
+    source_domain: 'desktop:linux',
+    is_pinned: false,
+    is_secret: false,
+    secret_label: null,
+    use_count: 1,
+    collection_id: null,
+    tags: ['desktop'],
+    metadata: null,
+    created_at: at,
+    last_copied_at: at,
+    ...fields,
+  };
+}
+
+async function mixedList(): Promise<Clip[]> {
+  const png = await makeImage('gradient:#60a5fa-#1e3a8a', 320, 200, 'png');
+  const picture = `data:image/png;base64,${png.toString('base64')}`;
+  return [
+    clip('local_text', 0.2, {
+      content: 'Standup notes: ship the picker on Friday, then review the sync retry policy',
+    }),
+    clip('local_code', 3, {
+      clip_type: 'code',
+      content: "import { render } from 'preact';\nconst root = document.getElementById('root');",
+      source_domain: 'app:Code',
+    }),
+    clip('local_link', 12, {
+      clip_type: 'link',
+      content: 'https://docs.example.test/guides/getting-started-with-the-desktop-client',
+      source_domain: 'app:Google Chrome',
+    }),
+    clip('local_image', 40, {
+      clip_type: 'image',
+      content: 'Clipboard Image (320x200)',
+      metadata: { imageBase64: picture, width: 320, height: 200, mimeType: 'image/png' },
+    }),
+    clip('local_color', 95, { content: '#2563eb', source_domain: 'terminal:zsh' }),
+    clip('local_json', 300, { content: '{"service":"sync","retries":3,"backoff":"exponential"}' }),
+    clip('svc_component', 1500, {
+      clip_type: 'component',
+      content: '<button>Start free trial</button>',
+      source_domain: 'ui.example.test',
+      metadata: {
+        thumbnailBase64: picture,
+        componentHtml: '<button class="fw-1">Start free trial</button>',
+        componentCss: '.fw-1 { padding: 8px 16px; border-radius: 8px; }',
+      },
+    }),
+    clip('local_pinned', 4000, {
+      content: 'kubectl rollout restart deployment/api -n production',
+      clip_type: 'code',
+      is_pinned: true,
+      shortcut: '/restart',
+    }),
+    clip('svc_secret', 9000, {
+      content: 'enc:v2:opaque-ciphertext',
+      is_secret: true,
+      is_pinned: true,
+      secret_label: 'GitHub Token',
+      encryption_version: 'v2',
+    }),
+  ];
+}
+
+beforeAll(async () => {
+  shots = keepShots ?? mkdtempSync(path.join(tmpdir(), 'fw-e2e-picker-'));
+  mkdirSync(shots, { recursive: true });
+  const clips = await mixedList();
+  await ctx.page.evaluate(([key, value]) => localStorage.setItem(key, value), [
+    'ferrowyn_desktop_local_clips_v1',
+    JSON.stringify(clips),
+  ] as const);
+  await ctx.restart();
+  main = await findMainWindow(ctx.display);
+  await waitFor(
+    'the mixed list',
+    async () => (await ctx.page.$$('.clip-card[data-idx]')).length === 9,
+  );
+});
+
+afterAll(() => {
+  if (!keepShots) rmSync(shots, { recursive: true, force: true });
+});
+
+async function screenshot(name: string): Promise<string> {
+  await ctx.page.evaluate(
+    () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))),
+  );
+  const file = path.join(shots, `${name}.png`);
+  await run('import', ['-window', main, file], ctx.display.env);
+  return file;
+}
+
+// Shown parts of the picker that reach past the window's right edge.
+function pastTheEdge(): Promise<string[]> {
+  return ctx.page.evaluate(() =>
+    Array.from(document.querySelectorAll<HTMLElement>('.fw-picker *'))
+      .filter((element) => {
+        const box = element.getBoundingClientRect();
+        return box.width > 0 && box.right > innerWidth + 0.5 && !element.closest('.fw-pill-strip');
+      })
+      .map((element) => `${element.tagName.toLowerCase()}.${element.className}`),
+  );
+}
+
+test.each(['light', 'dark'] as const)('the picker with a mixed list in %s', async (theme) => {
+  const toggle = theme === 'dark' ? 'Switch to dark mode' : 'Switch to light mode';
+  const current = await ctx.page.evaluate(() => document.documentElement.dataset.theme);
+  if (current !== theme) await ctx.page.click(`button[aria-label="${toggle}"]`, { force: true });
+  await waitFor(`the ${theme} theme`, () =>
+    ctx.page.evaluate((wanted) => document.documentElement.dataset.theme === wanted, theme),
+  );
+  // The code row selected, so that the transform bar shows too.
+  await ctx.page.hover('.clip-card[data-idx="1"]', { force: true });
+  await waitFor('the code row selected', () => ctx.page.$('.clip-card.selected[data-idx="1"]'));
+  await screenshot(`picker-${theme}`);
+  expect(await pastTheEdge()).toEqual([]);
+
+  await ctx.page.evaluate(() => document.querySelector('.clip-list')?.scrollTo(0, 10_000));
+  await screenshot(`picker-${theme}-end`);
+  await ctx.page.evaluate(() => document.querySelector('.clip-list')?.scrollTo(0, 0));
+});
