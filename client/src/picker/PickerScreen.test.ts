@@ -1,214 +1,23 @@
-// The picker screen in real Chromium over a recording host and a manual clock: the keyboard map
-// with real key presses, scrolling the selection into view, hover selection, the check mark, the
-// banners and empty states by condition, the row controls each area brings, the language badge in
-// both themes, the transform bar and the window coming up.
-import { fileURLToPath } from 'node:url';
-import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, beforeEach, describe, expect, test } from 'vitest';
-import { startBrowserPage, type BrowserPage } from '../test-support/browserPage';
-import { clip, mixedClips, WORK } from './clips.fixture';
+// The picker screen in real Chromium: banners and empty states by condition, the row lines and the
+// controls each area brings, tooltips, the language badge in both themes, the transform bar and
+// the window coming up.
+import { describe, expect, test } from 'vitest';
+import { WORK } from './clips.fixture';
 import type { MountOptions } from './pickerPage.fixture';
+import {
+  advance,
+  commands,
+  focusedClass,
+  mount,
+  operations,
+  page,
+  selectedRowIs,
+  texts,
+  toasts,
+  usePickerPage,
+} from './pickerDriver.fixture';
 
-let served: BrowserPage;
-let page: Page;
-
-beforeAll(async () => {
-  served = await startBrowserPage(
-    fileURLToPath(new URL('./pickerPage.fixture.ts', import.meta.url)),
-  );
-  page = await served.browser.newPage({ viewport: { width: 580, height: 460 } });
-  await page.goto(served.url);
-  await page.waitForFunction(() => globalThis.fwPicker !== undefined);
-});
-
-afterAll(async () => {
-  await served?.close();
-});
-
-async function mount(options: Partial<MountOptions> = {}): Promise<void> {
-  await page.evaluate((o) => globalThis.fwPicker.mount(o), { clips: mixedClips(), ...options });
-  await page.waitForSelector('.search-input');
-}
-
-const selectedIndex = () => page.evaluate(() => globalThis.fwPicker.state().selectedIndex);
-const commands = async () =>
-  (await page.evaluate(() => globalThis.fwPicker.calls())).map((call) => call.command);
-const advance = (ms: number) => page.evaluate((t) => globalThis.fwPicker.advance(t), ms);
-const texts = (selector: string) =>
-  page.$$eval(selector, (nodes) => nodes.map((node) => node.textContent ?? ''));
-const focusedClass = () => page.evaluate(() => document.activeElement?.className ?? '');
-
-async function selectedRowIs(index: number): Promise<void> {
-  await page.waitForSelector(`.clip-card.selected[data-idx="${index}"]`);
-  expect(await page.$$('.clip-card.selected')).toHaveLength(1);
-}
-
-describe('keyboard map', () => {
-  beforeEach(() => mount());
-
-  test('arrows and Ctrl+J/K move the selection and stop at both ends', async () => {
-    expect(await focusedClass()).toBe('search-input');
-    const steps: [string, number][] = [
-      ['ArrowUp', 0],
-      ['ArrowDown', 1],
-      ['Control+j', 2],
-      ['Control+Shift+J', 3],
-      ['Control+k', 2],
-      ['Control+K', 1],
-      ['Meta+j', 1],
-    ];
-    for (const [key, expected] of steps) {
-      await page.keyboard.press(key);
-      expect([key, await selectedIndex()]).toEqual([key, expected]);
-    }
-    await selectedRowIs(1);
-    for (let i = 0; i < 12; i += 1) await page.keyboard.press('ArrowDown');
-    expect(await selectedIndex()).toBe(8);
-    await selectedRowIs(8);
-  });
-
-  test('Enter copies the selected clip and hides 90 ms later; Shift+Enter keeps the window', async () => {
-    await page.keyboard.press('ArrowDown');
-    await page.keyboard.press('Shift+Enter');
-    await advance(1000);
-    expect(await commands()).toEqual(['write_clipboard_text']);
-    await page.keyboard.press('ArrowUp');
-    await page.keyboard.press('Enter');
-    await advance(89);
-    expect(await commands()).toEqual(['write_clipboard_text', 'write_clipboard_text']);
-    await advance(1);
-    const calls = await page.evaluate(() => globalThis.fwPicker.calls());
-    expect(calls.map((call) => [call.command, ...call.args])).toEqual([
-      ['write_clipboard_text', mixedClips()[1]?.content],
-      ['write_clipboard_text', mixedClips()[0]?.content],
-      ['hide_window'],
-    ]);
-    expect(await page.evaluate(() => globalThis.fwPicker.toasts())).toEqual([
-      'Copied to system clipboard',
-      'Copied — ready to paste',
-    ]);
-  });
-
-  test('Escape clears the query and keeps the window; the second Escape hides it', async () => {
-    await page.keyboard.type('kube');
-    await page.waitForSelector('.clip-card[data-idx="0"]');
-    expect(await page.$$('.clip-card[data-idx]')).toHaveLength(1);
-    await page.keyboard.press('Escape');
-    expect(await page.inputValue('.search-input')).toBe('');
-    expect(await commands()).toEqual([]);
-    await page.keyboard.press('Escape');
-    expect(await commands()).toEqual(['hide_window']);
-  });
-
-  test('Tab cycles the tabs forward (Shift too), back to "All" after the vault; the focus stays', async () => {
-    const seen: string[] = [];
-    for (const key of ['Tab', 'Shift+Tab', 'Tab', 'Tab', 'Tab', 'Tab', 'Tab']) {
-      await page.keyboard.press(key);
-      seen.push(await page.evaluate(() => globalThis.fwPicker.state().filter));
-    }
-    expect(seen).toEqual(['pinned', 'component', 'code', 'image', 'link', 'secret', 'all']);
-    expect(await focusedClass()).toBe('search-input');
-    await page.keyboard.press('Tab');
-    await page.waitForSelector('.tab-btn.active >> text=Pinned');
-  });
-
-  test('handled keys have their default suppressed; typing is left alone', async () => {
-    await page.evaluate(() => {
-      const seen: string[] = [];
-      (globalThis as unknown as { seen: string[] }).seen = seen;
-      window.addEventListener('keydown', (event) => {
-        seen.push(`${event.key}:${event.defaultPrevented}`);
-      });
-    });
-    for (const key of ['ArrowDown', 'Control+k', 'Tab', 'a', 'Enter'])
-      await page.keyboard.press(key);
-    const seen = await page.evaluate(() => (globalThis as unknown as { seen: string[] }).seen);
-    expect(seen.filter((entry) => !entry.startsWith('Control:'))).toEqual([
-      'ArrowDown:true',
-      'k:true',
-      'Tab:true',
-      'a:false',
-      // The query "a" leaves clips, so Enter copies one.
-      'Enter:true',
-    ]);
-  });
-
-  test('on an empty list Down stays at 0 and Enter does nothing', async () => {
-    await page.keyboard.type('nothing matches this');
-    await page.waitForSelector('.empty-state');
-    await page.keyboard.press('ArrowDown');
-    await page.keyboard.press('Enter');
-    expect(await selectedIndex()).toBe(0);
-    await advance(1000);
-    expect(await commands()).toEqual([]);
-  });
-
-  test('while a vault sheet is open the arrows, Enter and Escape do not reach the picker', async () => {
-    await mount({ withVault: true });
-    await page.evaluate(() => globalThis.fwPicker.setSheetOpen(true));
-    for (const key of ['ArrowDown', 'Enter', 'Escape', 'Tab']) await page.keyboard.press(key);
-    expect(await selectedIndex()).toBe(0);
-    expect(await commands()).toEqual([]);
-    await page.evaluate(() => globalThis.fwPicker.setSheetOpen(false));
-    await page.keyboard.press('ArrowDown');
-    expect(await selectedIndex()).toBe(1);
-  });
-});
-
-describe('pointer and scrolling', () => {
-  const many = Array.from({ length: 60 }, (_, i) => clip(`c${i}`, { content: `clip number ${i}` }));
-
-  const rowInView = (index: number) =>
-    page.evaluate((i) => {
-      const list = document.querySelector('.clip-list')?.getBoundingClientRect();
-      const row = document.querySelector(`[data-idx="${i}"]`)?.getBoundingClientRect();
-      return !!list && !!row && row.top >= list.top - 0.5 && row.bottom <= list.bottom + 0.5;
-    }, index);
-
-  test('the selected row is scrolled into view at the nearest edge, down and back up', async () => {
-    await mount({ clips: many });
-    expect(await rowInView(30)).toBe(false);
-    for (let i = 0; i < 30; i += 1) await page.keyboard.press('ArrowDown');
-    await selectedRowIs(30);
-    await page.waitForFunction(() => {
-      const list = document.querySelector('.clip-list')?.getBoundingClientRect();
-      const row = document.querySelector('[data-idx="30"]')?.getBoundingClientRect();
-      // Nearest edge going down: the row sits at the bottom of the list.
-      return !!list && !!row && Math.abs(row.bottom - list.bottom) < 12;
-    });
-    for (let i = 0; i < 30; i += 1) await page.keyboard.press('ArrowUp');
-    await selectedRowIs(0);
-    await page.waitForFunction(() => document.querySelector('.clip-list')?.scrollTop === 0);
-  });
-
-  test('moving the pointer over a row selects it; keyboard scrolling under a resting pointer does not', async () => {
-    await mount({ clips: many });
-    const box = await page.locator('[data-idx="3"]').boundingBox();
-    if (!box) throw new Error('row 3 not laid out');
-    await page.mouse.move(box.x + box.width / 3, box.y + box.height / 2);
-    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
-    await selectedRowIs(3);
-    for (let i = 0; i < 20; i += 1) await page.keyboard.press('ArrowDown');
-    await selectedRowIs(23);
-    await page.waitForFunction(() => (document.querySelector('.clip-list')?.scrollTop ?? 0) > 0);
-    expect(await selectedIndex()).toBe(23);
-    await page.mouse.move(0, 0);
-  });
-
-  test('a row click copies it; the copy button shows a check mark for 1200 ms', async () => {
-    await mount({ hideOnCopy: false });
-    await page.click('[data-idx="2"] .clip-content');
-    expect(await commands()).toEqual(['write_clipboard_text']);
-    await page.waitForSelector('[data-idx="2"] .row-actions .lucide-check');
-    await advance(1199);
-    expect(await page.$('[data-idx="2"] .row-actions .lucide-check')).not.toBeNull();
-    await advance(1);
-    await page.waitForSelector('[data-idx="2"] .row-actions .lucide-copy');
-    await page.click('[data-idx="0"] button[aria-label="Copy clip"]');
-    await page.waitForSelector('[data-idx="0"] .row-actions .lucide-check');
-    expect(await focusedClass()).toBe('search-input');
-  });
-});
+usePickerPage();
 
 describe('banners and empty states', () => {
   const pending = {
@@ -242,33 +51,29 @@ describe('banners and empty states', () => {
   test('the pending secret saves and drops only through the areas that are there', async () => {
     const pendingOptions = { signedIn: true, pendingSecret: pending };
     await mount(pendingOptions);
-    expect(await page.$$('.vault-bar .fw-bar-btn')).toHaveLength(0);
+    expect(await page().$$('.vault-bar .fw-bar-btn')).toHaveLength(0);
     await mount({ ...pendingOptions, withVault: true });
-    await page.click('text=Save to Secret Vault');
-    await page.click('button[aria-label="Dismiss detected secret"]');
-    await page.waitForFunction(() => document.querySelector('.vault-bar') === null);
-    expect(await page.evaluate(() => globalThis.fwPicker.operations())).toEqual([
-      'savePendingSecret',
-    ]);
+    await page().click('text=Save to Secret Vault');
+    await page().click('button[aria-label="Dismiss detected secret"]');
+    await page().waitForFunction(() => document.querySelector('.vault-bar') === null);
+    expect(await operations()).toEqual(['savePendingSecret']);
   });
 
   test('the vault tab: locked, then unlocked with its Lock button', async () => {
     await mount({ signedIn: true, withVault: true });
-    await page.keyboard.press('Tab');
-    for (let i = 0; i < 5; i += 1) await page.keyboard.press('Tab');
-    await page.waitForSelector('.vault-bar');
+    await page().keyboard.press('Tab');
+    for (let i = 0; i < 5; i += 1) await page().keyboard.press('Tab');
+    await page().waitForSelector('.vault-bar');
     expect(await texts('.vault-bar')).toEqual([
       'Zero-Knowledge Secret Vault · Click any secret to unlock locally',
     ]);
     await mount({ signedIn: true, withVault: true, vaultUnlocked: true });
-    for (let i = 0; i < 6; i += 1) await page.keyboard.press('Tab');
-    await page.click('.vault-bar.unlocked button');
+    for (let i = 0; i < 6; i += 1) await page().keyboard.press('Tab');
+    await page().click('.vault-bar.unlocked button');
     expect(await texts('.vault-bar.unlocked .fw-bar-text')).toEqual([
       'Zero-Knowledge Secret Vault Unlocked (15m auto-lock)',
     ]);
-    expect(await page.evaluate(() => globalThis.fwPicker.operations())).toEqual([
-      'lockVault false',
-    ]);
+    expect(await operations()).toEqual(['lockVault false']);
   });
 
   test.each<[string, Partial<MountOptions>, string | null, string[]]>([
@@ -311,29 +116,29 @@ describe('banners and empty states', () => {
     ],
   ])('empty state: %s', async (_name, options, step, expected) => {
     await mount(options);
-    if (step === 'secret') for (let i = 0; i < 6; i += 1) await page.keyboard.press('Tab');
-    if (step === 'query') await page.keyboard.type('zzzz');
-    await page.waitForSelector('.empty-state');
-    const shown = await page.$$eval(
+    if (step === 'secret') for (let i = 0; i < 6; i += 1) await page().keyboard.press('Tab');
+    if (step === 'query') await page().keyboard.type('zzzz');
+    await page().waitForSelector('.empty-state');
+    const shown = await page().$$eval(
       '.empty-state .fw-empty-title, .empty-state p, .empty-state button',
       (nodes) => nodes.map((node) => node.textContent ?? ''),
     );
     expect(shown).toEqual(expected);
     const icon = step === 'secret' ? '.lucide-lock' : '.lucide-terminal';
-    expect(await page.$(`.empty-state ${icon}`)).not.toBeNull();
+    expect(await page().$(`.empty-state ${icon}`)).not.toBeNull();
   });
 
   test('"Sign In" opens the settings screen', async () => {
     await mount({ clips: [] });
-    await page.click('.vault-bar >> text=Sign In');
-    expect(await page.evaluate(() => globalThis.fwPicker.screen())).toBe('settings');
+    await page().click('.vault-bar >> text=Sign In');
+    expect(await page().evaluate(() => globalThis.fwPicker.screen())).toBe('settings');
   });
 });
 
 describe('rows', () => {
   test('the search box, tab counts and the row lines of a mixed list', async () => {
     await mount({ collections: [WORK] });
-    expect(await page.getAttribute('.search-input', 'placeholder')).toBe(
+    expect(await page().getAttribute('.search-input', 'placeholder')).toBe(
       'Search clips, UI snips, Secret Vault, #tags, /shortcuts...',
     );
     expect(await texts('.kbd')).toEqual(['Ctrl+Alt+P']);
@@ -358,7 +163,7 @@ describe('rows', () => {
       'GitHub Token · ••••••••••••',
     ]);
     expect(
-      await page.$$eval('.clip-card', (rows) => rows.map((row) => row.getAttribute('data-idx'))),
+      await page().$$eval('.clip-card', (rows) => rows.map((row) => row.getAttribute('data-idx'))),
     ).toEqual(['0', '1', '2', '3', '4', '5', '6', '7', '8']);
     expect(await texts('[data-idx="5"] .clip-meta')).toEqual(['JSONWorkLinux Desktop1h']);
     expect(await texts('[data-idx="6"] .snip-actions button')).toEqual([
@@ -367,9 +172,9 @@ describe('rows', () => {
       'React JSX',
       'Tailwind',
     ]);
-    expect(await page.$$('.clip-thumb')).toHaveLength(1);
+    expect(await page().$$('.clip-thumb')).toHaveLength(1);
     expect(
-      await page.$eval(
+      await page().$eval(
         '[data-idx="4"] .color-swatch',
         (node) => getComputedStyle(node).backgroundColor,
       ),
@@ -378,11 +183,11 @@ describe('rows', () => {
 
   test('row buttons appear only with the areas that run them, and never copy the row', async () => {
     await mount();
-    expect(await page.$$('.row-actions button')).toHaveLength(8);
-    expect(await page.$('[data-idx="8"] .row-actions button')).toBeNull();
+    expect(await page().$$('.row-actions button')).toHaveLength(8);
+    expect(await page().$('[data-idx="8"] .row-actions button')).toBeNull();
     await mount({ withSync: true, withVault: true });
     const labels = (index: number) =>
-      page.$$eval(`[data-idx="${index}"] .row-actions button`, (buttons) =>
+      page().$$eval(`[data-idx="${index}"] .row-actions button`, (buttons) =>
         buttons.map((b) => b.getAttribute('aria-label')),
       );
     expect(await labels(0)).toEqual([
@@ -393,11 +198,11 @@ describe('rows', () => {
     ]);
     expect(await labels(3)).toEqual(['Copy clip', 'Pin clip', 'Move to Trash']);
     expect(await labels(8)).toEqual(['Unlock & decrypt secret', 'Unpin clip', 'Move to Trash']);
-    await page.click('[data-idx="7"] button[aria-label="Unpin clip"]');
-    await page.click('[data-idx="0"] button[aria-label="Move to Trash"]');
-    await page.click('[data-idx="1"] button[aria-label="Encrypt to Secret Vault (E2EE)"]');
-    await page.click('[data-idx="8"] .clip-content');
-    expect(await page.evaluate(() => globalThis.fwPicker.operations())).toEqual([
+    await page().click('[data-idx="7"] button[aria-label="Unpin clip"]');
+    await page().click('[data-idx="0"] button[aria-label="Move to Trash"]');
+    await page().click('[data-idx="1"] button[aria-label="Encrypt to Secret Vault (E2EE)"]');
+    await page().click('[data-idx="8"] .clip-content');
+    expect(await operations()).toEqual([
       'togglePin pinned',
       'trashClip text',
       'encrypt code',
@@ -408,48 +213,46 @@ describe('rows', () => {
 
   test('the tooltip shows above a hovered row button', async () => {
     await mount({ withSync: true });
-    const button = page.locator('[data-idx="0"] button[aria-label="Pin clip"]');
+    const button = page().locator('[data-idx="0"] button[aria-label="Pin clip"]');
     await button.hover();
-    const bubble = page.locator('[role="tooltip"]');
+    const bubble = page().locator('[role="tooltip"]');
     expect(await bubble.textContent()).toBe('Pin clip');
     const [tip, control] = await Promise.all([bubble.boundingBox(), button.boundingBox()]);
     expect(tip && control && tip.y + tip.height <= control.y).toBe(true);
-    await page.mouse.move(0, 0);
-    await page.waitForSelector('[role="tooltip"]', { state: 'detached' });
+    await page().mouse.move(0, 0);
+    await page().waitForSelector('[role="tooltip"]', { state: 'detached' });
   });
 
   test('a component copy writes its text and marks the row; it never hides the window', async () => {
     await mount();
-    await page.click('[data-idx="6"] >> text=HTML+CSS');
-    await page.waitForSelector('[data-idx="6"] .row-actions .lucide-check');
+    await page().click('[data-idx="6"] >> text=HTML+CSS');
+    await page().waitForSelector('[data-idx="6"] .row-actions .lucide-check');
     await advance(2000);
-    const calls = await page.evaluate(() => globalThis.fwPicker.calls());
+    const calls = await page().evaluate(() => globalThis.fwPicker.calls());
     expect(calls.map((call) => call.command)).toEqual(['write_clipboard_text']);
     expect(calls[0]?.args[0]).toContain('<button class="fw-1">Sign up today</button>');
-    expect(await page.evaluate(() => globalThis.fwPicker.toasts())).toEqual([
-      'Copied UI Snip as HTML',
-    ]);
+    expect(await toasts()).toEqual(['Copied UI Snip as HTML']);
   });
 
   test('the language badge takes the light or dark colours of the resolved theme', async () => {
     await mount();
     const badge = () =>
-      page.$eval('[data-idx="1"] .fw-lang-badge', (node) => {
+      page().$eval('[data-idx="1"] .fw-lang-badge', (node) => {
         const style = getComputedStyle(node);
         const dot = node.querySelector('.fw-lang-dot');
         return [node.textContent, style.color, dot ? getComputedStyle(dot).backgroundColor : ''];
       });
     expect(await badge()).toEqual(['JavaScript', 'rgb(161, 98, 7)', 'rgb(202, 138, 4)']);
-    await page.evaluate(() => document.documentElement.setAttribute('data-theme', 'dark'));
+    await page().evaluate(() => document.documentElement.setAttribute('data-theme', 'dark'));
     expect(await badge()).toEqual(['JavaScript', 'rgb(250, 204, 21)', 'rgb(202, 138, 4)']);
-    await page.evaluate(() => document.documentElement.removeAttribute('data-theme'));
+    await page().evaluate(() => document.documentElement.removeAttribute('data-theme'));
   });
 });
 
 describe('transform bar and the window coming up', () => {
   test('the bar follows the selected text clip and copies the transformed text', async () => {
     await mount();
-    for (let i = 0; i < 5; i += 1) await page.keyboard.press('ArrowDown');
+    for (let i = 0; i < 5; i += 1) await page().keyboard.press('ArrowDown');
     await selectedRowIs(5);
     expect(await texts('.transform-bar button')).toEqual([
       'Pretty-Print JSON',
@@ -459,35 +262,35 @@ describe('transform bar and the window coming up', () => {
       'Title Case',
       'camelCase',
     ]);
-    await page.click('.transform-bar >> text=Pretty-Print JSON');
-    const calls = await page.evaluate(() => globalThis.fwPicker.calls());
+    await page().click('.transform-bar >> text=Pretty-Print JSON');
+    const calls = await page().evaluate(() => globalThis.fwPicker.calls());
     expect(calls[0]?.args[0]).toBe('{\n  "name": "ferrowyn",\n  "version": 3\n}');
-    await page.keyboard.press('ArrowUp');
-    await page.keyboard.press('ArrowUp');
+    await page().keyboard.press('ArrowUp');
+    await page().keyboard.press('ArrowUp');
     await selectedRowIs(3);
-    expect(await page.$('.transform-bar')).toBeNull();
+    expect(await page().$('.transform-bar')).toBeNull();
   });
 
   test('"picker-shown": the first row again, the focus in the field 20 ms later, a silent sync', async () => {
     await mount();
-    await page.keyboard.type('e');
-    await page.keyboard.press('ArrowDown');
-    await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
-    await page.evaluate(() => globalThis.fwPicker.pickerShown());
+    await page().keyboard.type('e');
+    await page().keyboard.press('ArrowDown');
+    await page().evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
+    await page().evaluate(() => globalThis.fwPicker.pickerShown());
     await selectedRowIs(0);
     expect(await focusedClass()).toBe('');
     await advance(19);
     expect(await focusedClass()).toBe('');
     await advance(1);
-    await page.waitForFunction(() => document.activeElement?.className === 'search-input');
-    expect(await page.inputValue('.search-input')).toBe('e');
-    expect(await page.evaluate(() => globalThis.fwPicker.operations())).toEqual(['syncNow false']);
+    await page().waitForFunction(() => document.activeElement?.className === 'search-input');
+    expect(await page().inputValue('.search-input')).toBe('e');
+    expect(await operations()).toEqual(['syncNow false']);
   });
 
   test('changing the active collection selects the first row again', async () => {
     await mount({ collections: [WORK] });
-    await page.keyboard.press('ArrowDown');
-    await page.evaluate(() => globalThis.fwPicker.setActiveCollection('col-work'));
+    await page().keyboard.press('ArrowDown');
+    await page().evaluate(() => globalThis.fwPicker.setActiveCollection('col-work'));
     await selectedRowIs(0);
     expect(await texts('.clip-card:not([hidden]) .clip-content')).toEqual([
       '{"name":"ferrowyn","version":3}',
