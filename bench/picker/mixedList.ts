@@ -1,5 +1,6 @@
 // A clip list like a busy user's: 250 clips of every kind, 20 of them images with photo-like
 // thumbnails and smooth full pictures, so that the whole list fits the page's storage.
+import { clip } from '../../client/src/picker/clips.fixture';
 import type { Clip } from '../../client/src/records';
 import { makeImage, sha256Hex } from '../../e2e/harness';
 
@@ -28,24 +29,15 @@ function word(i: number): string {
 
 function base(i: number, content: string, fields: Partial<Clip> = {}): Clip {
   const at = new Date(Date.UTC(2026, 0, 15, 12, 0, 0) - i * 97_000).toISOString();
-  return {
-    id: `local_${1768478400000 - i}_bench`,
-    user_id: 'local',
+  return clip(`local_${1768478400000 - i}_bench`, {
     content,
     content_hash: sha256Hex(content),
-    clip_type: 'text',
     source_domain: i % 3 === 0 ? 'app:Code' : i % 3 === 1 ? 'terminal:zsh' : 'docs.example.test',
     is_pinned: i % 17 === 0,
-    is_secret: false,
-    secret_label: null,
-    use_count: 1,
-    collection_id: null,
-    tags: ['desktop'],
-    metadata: null,
     created_at: at,
     last_copied_at: at,
     ...fields,
-  };
+  });
 }
 
 async function dataUrl(spec: string, width: number, height: number): Promise<string> {

@@ -5,8 +5,9 @@ import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { afterAll, beforeAll, expect, test } from 'vitest';
+import { clip as fixtureClip } from '../../client/src/picker/clips.fixture';
 import type { Clip } from '../../client/src/records';
-import { desktopSession, findMainWindow, makeImage, run, sha256Hex, waitFor } from '../harness';
+import { desktopSession, findMainWindow, makeImage, run, waitFor } from '../harness';
 
 const ctx = desktopSession({ display: { tray: false } });
 const keepShots = process.env.FW_SCREENSHOT_DIR;
@@ -15,27 +16,10 @@ let main: string;
 
 const MINUTE = 60_000;
 
+// A clip copied `minutesAgo` minutes before now.
 function clip(id: string, minutesAgo: number, fields: Partial<Clip>): Clip {
   const at = new Date(Date.now() - minutesAgo * MINUTE).toISOString();
-  const content = fields.content ?? id;
-  return {
-    id,
-    user_id: 'local',
-    content,
-    content_hash: sha256Hex(content),
-    clip_type: 'text',
-    source_domain: 'desktop:linux',
-    is_pinned: false,
-    is_secret: false,
-    secret_label: null,
-    use_count: 1,
-    collection_id: null,
-    tags: ['desktop'],
-    metadata: null,
-    created_at: at,
-    last_copied_at: at,
-    ...fields,
-  };
+  return fixtureClip(id, { created_at: at, last_copied_at: at, ...fields });
 }
 
 async function mixedList(): Promise<Clip[]> {
