@@ -5,6 +5,7 @@ import { hostPort } from './host';
 import { systemTimers } from './state';
 import './frame/base.css';
 import './frame/frame.css';
+import './picker/picker.css';
 
 const app = createApp({ host: hostPort, timers: systemTimers() });
 const root = document.getElementById('root');

@@ -126,6 +126,8 @@ test.each(['light', 'dark'] as const)('the picker with a mixed list in %s', asyn
   await screenshot(`picker-${theme}`);
   expect(await pastTheEdge()).toEqual([]);
 
+  await ctx.page.evaluate(() => document.querySelector('[data-idx="3"]')?.scrollIntoView());
+  await screenshot(`picker-${theme}-middle`);
   await ctx.page.evaluate(() => document.querySelector('.clip-list')?.scrollTo(0, 10_000));
   await screenshot(`picker-${theme}-end`);
   await ctx.page.evaluate(() => document.querySelector('.clip-list')?.scrollTo(0, 0));

@@ -1,7 +1,27 @@
 // The page's component tree: the frame with each area's screens and parts put in its slots.
 import { Frame } from '../frame';
+import { PickerScreen } from '../picker';
 import type { App } from './createApp';
 
 export function AppRoot({ app }: { app: App }) {
-  return <Frame frame={app.frame} config={app.config} session={app.session} host={app.deps.host} />;
+  const picker = (
+    <PickerScreen
+      picker={app.picker}
+      clips={app.clips}
+      config={app.config}
+      frame={app.frame}
+      session={app.session}
+      pendingSecret={app.pendingSecret}
+      dismissPendingSecret={app.capture.dismissPendingSecret}
+    />
+  );
+  return (
+    <Frame
+      frame={app.frame}
+      config={app.config}
+      session={app.session}
+      host={app.deps.host}
+      picker={picker}
+    />
+  );
 }

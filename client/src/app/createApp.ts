@@ -14,6 +14,7 @@ import {
 } from '../capture';
 import { createFrame, systemPrefersDark, type FrameArea } from '../frame';
 import type { HostPort } from '../host';
+import { createPicker, type PickerArea } from '../picker';
 import { createDisposers, createStore, type Disposers, type Store, type Timers } from '../state';
 import {
   createConfigStore,
@@ -42,6 +43,7 @@ export interface App {
   pendingSecret: Store<PendingSecret | null>;
   frame: FrameArea;
   capture: CaptureArea;
+  picker: PickerArea;
   // Everything startApp subscribed or started; the page's close ends them all.
   disposers: Disposers;
 }
@@ -73,9 +75,11 @@ export function createApp(deps: AppDeps): App {
     frame,
     makeThumbnail: deps.makeThumbnail ?? canvasThumbnail,
   });
+  const picker = createPicker({ host, timers, config, showToast: frame.showToast });
   disposers.add(frame.dispose);
   disposers.add(recentlyDeleted.clear);
   disposers.add(capture.dispose);
+  disposers.add(picker.dispose);
   return {
     deps,
     config,
@@ -85,6 +89,7 @@ export function createApp(deps: AppDeps): App {
     pendingSecret,
     frame,
     capture,
+    picker,
     disposers,
   };
 }

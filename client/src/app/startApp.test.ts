@@ -46,8 +46,10 @@ test('events reach their actions: a copy becomes a clip, "picker-shown" opens th
   });
   expect(app.clips.get().map((clip) => clip.content)).toEqual(['routed through the host event']);
   app.frame.openSettings();
+  app.picker.select(3);
   host.emit('picker-shown');
   expect(app.frame.state.get().screen).toBe('picker');
+  expect(app.picker.state.get().selectedIndex).toBe(0);
 });
 
 test('the system preference is asked again only when the configured theme changes', async () => {

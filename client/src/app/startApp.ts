@@ -43,6 +43,7 @@ export async function startApp(app: App): Promise<() => void> {
     app,
     host.onPickerShown(() => {
       app.frame.openPicker();
+      app.picker.pickerShown();
     }),
   );
   await keep(

@@ -61,8 +61,9 @@ describe('keyboard map', () => {
 
   test('Escape clears the query and keeps the window; the second Escape hides it', async () => {
     await page().keyboard.type('kube');
-    await page().waitForSelector('.clip-card[data-idx="0"]');
-    expect(await page().$$('.clip-card[data-idx]')).toHaveLength(1);
+    await page().waitForFunction(
+      () => document.querySelectorAll('.clip-card[data-idx]').length === 1,
+    );
     await page().keyboard.press('Escape');
     expect(await page().inputValue('.search-input')).toBe('');
     expect(await commands()).toEqual([]);

@@ -8,7 +8,6 @@ import type { ClientConfig, StoredSession } from '../storage';
 import type { SyncActions } from '../sync';
 import type { VaultActions, VaultView } from '../vault';
 import type { PickerArea } from './area';
-import './picker.css';
 import { Banners } from './Banners';
 import { clipTransforms } from './clipAnalysis';
 import { ClipList } from './ClipList';

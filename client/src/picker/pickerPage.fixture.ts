@@ -12,6 +12,7 @@ import { fakeHost, type HostCall } from '../test-support/fakeHost';
 import { manualTimers } from '../test-support/manualTimers';
 import type { VaultActions, VaultView } from '../vault';
 import { createPicker, PickerScreen, type PickerState } from '.';
+import './picker.css';
 
 export interface MountOptions {
   clips: Clip[];
@@ -46,7 +47,7 @@ function mount(options: MountOptions) {
   const timers = manualTimers(Date.UTC(2026, 0, 15, 12, 0, 0));
   const toasts: string[] = [];
   const operations: string[] = [];
-  const frame = createFrame(timers);
+  const frame = createFrame({ timers, host, systemPrefersDark: () => false });
   patch(frame.state, {
     platform: { ...host.platform, hotkeyLabel: 'Ctrl+Alt+P' },
     collections: options.collections ?? [],
