@@ -103,7 +103,8 @@ test.each(['light', 'dark'] as const)(
     await waitFor('the picker screen', async () => (await ctx.page.$('.auth-panel')) === null);
     const frame = await screenshot(`frame-${theme}`);
     expect(await cutOff()).toEqual([]);
-    expect(await pixel(frame, 290, 300)).toBe(BACKGROUND[theme]);
+    // Beside the picker's empty state, which the screen slot now holds.
+    expect(await pixel(frame, 4, 300)).toBe(BACKGROUND[theme]);
 
     // The rightmost tooltip stays inside the window.
     await ctx.page.hover('button[aria-label="Hide to tray (Esc)"]', { force: true });
