@@ -21,6 +21,7 @@ import {
   waitFor,
   xclipCopy,
 } from '../../e2e/harness';
+import type { Clip } from '../../client/src/records';
 import { mixedClips } from './mixedList';
 
 const ctx = desktopSession({ display: { tray: false } });
@@ -189,7 +190,11 @@ test('picker figures with 250 mixed clips', async () => {
     await waitFor(`row ${row} selected`, () =>
       ctx.page.$(`.clip-card.selected[data-idx="${row}"]`),
     );
-    const expected = clips[row]!.content;
+    // Capture files the other program's copies on top, so the rows are read from the list as it is.
+    const expected = await ctx.page.evaluate(
+      ([key, at]) => (JSON.parse(localStorage.getItem(key) ?? '[]') as Clip[])[at]?.content ?? '',
+      [CLIPS_KEY, row] as const,
+    );
     const pressed = Date.now();
     await pressKeys(ctx.display, 'Return');
     await until('the clip on the clipboard', async () =>
