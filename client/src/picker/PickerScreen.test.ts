@@ -290,7 +290,11 @@ describe('transform bar and the window coming up', () => {
   test('changing the active collection selects the first row again', async () => {
     await mount({ collections: [WORK] });
     await page().keyboard.press('ArrowDown');
+    await selectedRowIs(1);
     await page().evaluate(() => globalThis.fwPicker.setActiveCollection('col-work'));
+    await page().waitForFunction(
+      () => document.querySelectorAll('.clip-card:not([hidden])').length === 1,
+    );
     await selectedRowIs(0);
     expect(await texts('.clip-card:not([hidden]) .clip-content')).toEqual([
       '{"name":"ferrowyn","version":3}',

@@ -34,6 +34,10 @@ export function page(): Page {
 export async function mount(options: Partial<MountOptions> = {}): Promise<void> {
   await page().evaluate((o) => globalThis.fwPicker.mount(o), { clips: mixedClips(), ...options });
   await page().waitForSelector('.search-input');
+  // Components subscribe to their stores in effects, which run after the first paint.
+  await page().evaluate(
+    () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0))),
+  );
 }
 
 export const selectedIndex = () => page().evaluate(() => globalThis.fwPicker.state().selectedIndex);
