@@ -1,7 +1,8 @@
 // Puts a clip back on the clipboard as the picker's Enter, row click and copy button do.
 import { snippetToHtmlCss } from '@ferrowyn/analysis';
 import type { Clip } from '../records';
-import { failureMessage, firstPicture, type CopyDeps } from './copyDeps';
+import { failureMessage } from '../state';
+import { firstPicture, type CopyDeps } from './copyDeps';
 
 // Writes the clip and shows what was copied. Never for a secret: the vault reveals those.
 // Answers whether the clipboard now holds the clip; a failed write shows its message instead.

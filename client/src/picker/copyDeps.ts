@@ -6,12 +6,6 @@ export interface CopyDeps {
   showToast(text: string): void;
 }
 
-// The message a failed write carries: the host answers errors as text, the browser as Error.
-export function failureMessage(failure: unknown): string {
-  if (failure instanceof Error) return failure.message;
-  return typeof failure === 'string' ? failure : '';
-}
-
 // The first of the candidates that is a non-empty text: the picture to write, in order of preference.
 export function firstPicture(...candidates: unknown[]): string | null {
   for (const candidate of candidates) {

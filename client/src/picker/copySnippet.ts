@@ -6,7 +6,8 @@ import {
   type SnippetSource,
 } from '@ferrowyn/analysis';
 import type { Clip } from '../records';
-import { failureMessage, firstPicture, type CopyDeps } from './copyDeps';
+import { failureMessage } from '../state';
+import { firstPicture, type CopyDeps } from './copyDeps';
 
 export type SnippetFormat = 'png' | 'html' | 'jsx' | 'tailwind';
 
