@@ -18,14 +18,14 @@ import {
   isMapped,
   pressKeys,
   run,
+  storeClips,
+  storedClips,
   waitFor,
   xclipCopy,
 } from '../../e2e/harness';
-import type { Clip } from '../../client/src/records';
 import { mixedClips } from './mixedList';
 
 const ctx = desktopSession({ display: { tray: false } });
-const CLIPS_KEY = 'ferrowyn_desktop_local_clips_v1';
 
 interface KeySample {
   // Milliseconds from the key event to the picker's DOM update, or null when it changed nothing.
@@ -140,10 +140,7 @@ async function until<T>(what: string, read: () => Promise<T | null>): Promise<T>
 
 test('picker figures with 250 mixed clips', async () => {
   const clips = await mixedClips();
-  await ctx.page.evaluate(([key, list]) => localStorage.setItem(key, list), [
-    CLIPS_KEY,
-    JSON.stringify(clips),
-  ] as const);
+  await storeClips(ctx.page, clips);
   await ctx.restart();
   const main = await findMainWindow(ctx.display);
   await showFocused(main);
@@ -191,10 +188,7 @@ test('picker figures with 250 mixed clips', async () => {
       ctx.page.$(`.clip-card.selected[data-idx="${row}"]`),
     );
     // Capture files the other program's copies on top, so the rows are read from the list as it is.
-    const expected = await ctx.page.evaluate(
-      ([key, at]) => (JSON.parse(localStorage.getItem(key) ?? '[]') as Clip[])[at]?.content ?? '',
-      [CLIPS_KEY, row] as const,
-    );
+    const expected = (await storedClips(ctx.page))[row]?.content ?? '';
     const pressed = Date.now();
     await pressKeys(ctx.display, 'Return');
     await until('the clip on the clipboard', async () =>

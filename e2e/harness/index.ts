@@ -44,9 +44,11 @@ export {
   openMenus,
   pressKeys,
   startOtherWindow,
+  windowScreenshot,
   xdotool,
   xprop,
 } from './x11';
+export { CLIPS_KEY, storeClips, storedClips } from './clips';
 export type { Geometry } from './x11';
 export { chooseTrayItem, openTrayMenu } from './tray';
 export { dataUrlBytes, makeImage, sha256Hex, xclipCopy } from './clipboard';

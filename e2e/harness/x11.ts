@@ -1,4 +1,5 @@
 // X11 queries and input through xdotool, xprop and xwininfo.
+import type { Page } from 'playwright-core';
 import type { XDisplay } from './display';
 import { run, tryRun, waitFor } from './processes';
 
@@ -111,4 +112,18 @@ export async function startOtherWindow(
   });
   await xdotool(display, 'windowactivate', '--sync', id);
   return { id, stop: () => child.kill('SIGTERM') };
+}
+
+// Saves the window as the X server shows it, once the page has drawn its current state.
+export async function windowScreenshot(
+  display: XDisplay,
+  page: Page,
+  window: string,
+  file: string,
+): Promise<string> {
+  await page.evaluate(
+    () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))),
+  );
+  await run('import', ['-window', window, file], display.env);
+  return file;
 }

@@ -9,20 +9,14 @@ import {
   isMapped,
   makeImage,
   sha256Hex,
+  storedClips as storedListOf,
   waitFor,
   xclipCopy,
 } from '../harness';
 import type { Clip } from '../../client/src/records';
 
 const ctx = desktopSession({ display: { tray: false } });
-const CLIPS_KEY = 'ferrowyn_desktop_local_clips_v1';
-
-function storedClips(): Promise<Clip[]> {
-  return ctx.page.evaluate(
-    (key) => JSON.parse(localStorage.getItem(key) ?? '[]') as Clip[],
-    CLIPS_KEY,
-  );
-}
+const storedClips = () => storedListOf(ctx.page);
 
 async function topClipOf(content: string): Promise<Clip> {
   return waitFor(`"${content.slice(0, 30)}" on top of the stored list`, async () => {

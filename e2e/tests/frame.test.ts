@@ -15,6 +15,7 @@ import {
   isMapped,
   run,
   waitFor,
+  windowScreenshot,
   xdotool,
 } from '../harness';
 
@@ -40,14 +41,8 @@ async function click(selector: string): Promise<void> {
   await ctx.page.click(selector, { force: true });
 }
 
-// The window as the X server shows it, once the page has drawn its current state.
-async function screenshot(name: string): Promise<string> {
-  await ctx.page.evaluate(
-    () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))),
-  );
-  const file = path.join(shots, `${name}.png`);
-  await run('import', ['-window', main, file], ctx.display.env);
-  return file;
+function screenshot(name: string): Promise<string> {
+  return windowScreenshot(ctx.display, ctx.page, main, path.join(shots, `${name}.png`));
 }
 
 async function pixel(file: string, x: number, y: number): Promise<string> {

@@ -1,13 +1,20 @@
 // Screenshots of the picker in the real app with a mixed list (text, code with its badge, link,
 // image, colour, JSON, component, pinned clip and secret) in both themes, kept in
-// FW_SCREENSHOT_DIR when set; the rows stay inside the window's 580 pixels.
+// FW_SCREENSHOT_DIR when set; the rows and a row button's tooltip stay inside the window.
 import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import { clip as fixtureClip } from '../../client/src/picker/clips.fixture';
 import type { Clip } from '../../client/src/records';
-import { desktopSession, findMainWindow, makeImage, run, waitFor } from '../harness';
+import {
+  desktopSession,
+  findMainWindow,
+  makeImage,
+  storeClips,
+  waitFor,
+  windowScreenshot,
+} from '../harness';
 
 const ctx = desktopSession({ display: { tray: false } });
 const keepShots = process.env.FW_SCREENSHOT_DIR;
@@ -76,10 +83,7 @@ beforeAll(async () => {
   shots = keepShots ?? mkdtempSync(path.join(tmpdir(), 'fw-e2e-picker-'));
   mkdirSync(shots, { recursive: true });
   const clips = await mixedList();
-  await ctx.page.evaluate(([key, value]) => localStorage.setItem(key, value), [
-    'ferrowyn_desktop_local_clips_v1',
-    JSON.stringify(clips),
-  ] as const);
+  await storeClips(ctx.page, clips);
   await ctx.restart();
   main = await findMainWindow(ctx.display);
   await waitFor(
@@ -92,13 +96,8 @@ afterAll(() => {
   if (!keepShots) rmSync(shots, { recursive: true, force: true });
 });
 
-async function screenshot(name: string): Promise<string> {
-  await ctx.page.evaluate(
-    () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))),
-  );
-  const file = path.join(shots, `${name}.png`);
-  await run('import', ['-window', main, file], ctx.display.env);
-  return file;
+function screenshot(name: string): Promise<string> {
+  return windowScreenshot(ctx.display, ctx.page, main, path.join(shots, `${name}.png`));
 }
 
 // Shown parts of the picker that reach past the window's right edge.
@@ -125,6 +124,27 @@ test.each(['light', 'dark'] as const)('the picker with a mixed list in %s', asyn
   await waitFor('the code row selected', () => ctx.page.$('.clip-card.selected[data-idx="1"]'));
   await screenshot(`picker-${theme}`);
   expect(await pastTheEdge()).toEqual([]);
+
+  // A row button's tooltip shows above it, inside the window.
+  await ctx.page.hover('.clip-card[data-idx="0"] button[aria-label="Copy clip"]', { force: true });
+  await waitFor('the tooltip', () => ctx.page.$('[role="tooltip"].fw-tip-fixed'));
+  await screenshot(`picker-${theme}-tooltip`);
+  const placed = await ctx.page.evaluate(() => {
+    const tip = document.querySelector('[role="tooltip"].fw-tip-fixed');
+    const button = document.querySelector(
+      '.clip-card[data-idx="0"] button[aria-label="Copy clip"]',
+    );
+    if (!tip || !button) return null;
+    const [t, b] = [tip.getBoundingClientRect(), button.getBoundingClientRect()];
+    return {
+      text: tip.textContent,
+      visible: getComputedStyle(tip).visibility === 'visible',
+      above: t.bottom <= b.top,
+      inside: t.left >= 0 && t.right <= innerWidth,
+    };
+  });
+  expect(placed).toEqual({ text: 'Copy clip', visible: true, above: true, inside: true });
+  await ctx.page.mouse.move(290, 20);
 
   await ctx.page.evaluate(() => document.querySelector('[data-idx="3"]')?.scrollIntoView());
   await screenshot(`picker-${theme}-middle`);

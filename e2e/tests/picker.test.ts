@@ -13,20 +13,15 @@ import {
   pressKeys,
   run,
   sha256Hex,
+  storeClips,
+  storedClips as storedListOf,
   waitFor,
   xclipCopy,
   xdotool,
 } from '../harness';
 
 const ctx = desktopSession({ display: { tray: false } });
-const CLIPS_KEY = 'ferrowyn_desktop_local_clips_v1';
-
-function storedClips(): Promise<Clip[]> {
-  return ctx.page.evaluate(
-    (key) => JSON.parse(localStorage.getItem(key) ?? '[]') as Clip[],
-    CLIPS_KEY,
-  );
-}
+const storedClips = () => storedListOf(ctx.page);
 
 // Copies the text with xclip and waits until capture has put it on top of the list.
 async function copyText(text: string): Promise<void> {
@@ -174,13 +169,7 @@ test('a component row\'s "HTML+CSS" button writes its markup and style sheet as 
     created_at: new Date().toISOString(),
     last_copied_at: new Date().toISOString(),
   };
-  await ctx.page.evaluate(
-    ([key, clip]) => {
-      const list = JSON.parse(localStorage.getItem(key as string) ?? '[]') as unknown[];
-      localStorage.setItem(key as string, JSON.stringify([clip, ...list]));
-    },
-    [CLIPS_KEY, component] as const,
-  );
+  await storeClips(ctx.page, [component, ...(await storedClips())]);
   await ctx.restart();
   await ctx.page.click('.clip-card[data-idx="0"] .snip-pill:text-is("HTML+CSS")', { force: true });
   const text = await waitFor('the HTML+CSS text on the clipboard', async () => {
