@@ -6,6 +6,7 @@ import { systemTimers } from './state';
 import './frame/base.css';
 import './frame/frame.css';
 import './picker/picker.css';
+import './picker/rows.css';
 
 const app = createApp({ host: hostPort, timers: systemTimers() });
 const root = document.getElementById('root');

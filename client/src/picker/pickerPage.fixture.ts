@@ -13,6 +13,7 @@ import { manualTimers } from '../test-support/manualTimers';
 import type { VaultActions, VaultView } from '../vault';
 import { createPicker, PickerScreen, type PickerState } from '.';
 import './picker.css';
+import './rows.css';
 
 export interface MountOptions {
   clips: Clip[];
