@@ -19,6 +19,8 @@ export interface DisplayOptions {
   height?: number;
   // Start trayer (default true).
   tray?: boolean;
+  // More Xvfb arguments, e.g. ['-extension', 'XTEST'] for a server without XTest.
+  xvfbArgs?: string[];
 }
 
 async function stopProcess(child: ChildProcess): Promise<void> {
@@ -68,7 +70,16 @@ export async function startDisplay(options: DisplayOptions = {}): Promise<XDispl
   const children: ChildProcess[] = [];
   const xvfb = spawn(
     'Xvfb',
-    ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp'],
+    [
+      '-displayfd',
+      '3',
+      '-screen',
+      '0',
+      `${width}x${height}x24`,
+      '-nolisten',
+      'tcp',
+      ...(options.xvfbArgs ?? []),
+    ],
     { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] },
   );
   children.push(xvfb);

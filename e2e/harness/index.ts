@@ -53,4 +53,6 @@ export type { Geometry } from './x11';
 export { chooseTrayItem, openTrayMenu } from './tray';
 export { dataUrlBytes, makeImage, sha256Hex, xclipCopy } from './clipboard';
 export { launchChromium, servePage, servePreview } from './preview';
+export { startPasteTarget } from './paste-target';
+export type { PasteTarget, PasteTargetOptions } from './paste-target';
 export type { PreviewServer } from './preview';

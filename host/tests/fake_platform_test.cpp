@@ -12,7 +12,9 @@ TEST(FakePlatform, OffersAWorkingGuiClipboardAndNothingThatNeedsTheSystem) {
     EXPECT_EQ(clipboard.source->read_text(), "copied");
 
     EXPECT_EQ(open_watcher_clipboard({}), nullptr);
-    EXPECT_EQ(make_input_focus_probe()->focused_window(), std::nullopt);
+    const auto focus = make_input_focus();
+    EXPECT_EQ(focus->focused_window(), std::nullopt);
+    EXPECT_FALSE(focus->keystrokes_available());
     const auto registered = make_global_hotkey()->register_picker_hotkey([] {});
     ASSERT_FALSE(registered);
     EXPECT_FALSE(registered.error().held_elsewhere);

@@ -5,6 +5,7 @@
 
 #include "app/capture_pause.h"
 #include "app/platform_info.h"
+#include "app/previous_window.h"
 #include "app/toggle_picker.h"
 #include "autostart/autostart_command.h"
 #include "clipboard/clipboard_service.h"
@@ -21,6 +22,11 @@ CommandHandler not_available(const std::string& command) {
     return [command](const json&) -> CommandResult {
         return CommandError{command + " is not available yet"};
     };
+}
+
+BeforeShowing remember_previous_window(const HostServices& host) {
+    if (host.previous_window == nullptr) return {};
+    return [window = host.previous_window] { window->remember(); };
 }
 
 }  // namespace
@@ -61,8 +67,10 @@ void register_host_commands(CommandRegistry& registry, const HostServices& host)
     });
 
     // --- show_window --------------------------------------------------------------------------
+    // Like the hotkey it remembers the window that had the focus, so a paste goes where the
+    // user was, not to a window of an earlier showing.
     registry.add("show_window", {}, [host](const json&) -> CommandResult {
-        show_picker(host.find_main_window, host.events);
+        show_picker(host.find_main_window, host.events, remember_previous_window(host));
         return ordered_json(nullptr);
     });
 
@@ -83,6 +91,13 @@ void register_host_commands(CommandRegistry& registry, const HostServices& host)
 
     // --- get_launch_at_login, set_launch_at_login ------------------------------------------
     register_autostart_commands(registry, host.environment);
+
+    // --- paste_into_previous_window (added command: paste where the user was) -----------------
+    registry.add(kPasteCommand, {},
+                 host.previous_window ? CommandHandler([host](const json&) {
+                     return host.previous_window->paste(host.find_main_window);
+                 })
+                                      : not_available(kPasteCommand));
 }
 
 }  // namespace ferrowyn

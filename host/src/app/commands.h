@@ -11,6 +11,7 @@
 namespace ferrowyn {
 
 class ClipboardService;
+class PreviousWindow;
 class SigninCallbackListener;
 
 // What commands receive besides the page's arguments; every member outlives the registry.
@@ -24,6 +25,9 @@ struct HostServices {
     ClipboardService* clipboard = nullptr;
     const SigninCallbackListener* signin = nullptr;
     StorageKeyResolver storage_key;
+    // The window to paste into; without it "show_window" remembers nothing and the paste command
+    // answers "not available".
+    PreviousWindow* previous_window = nullptr;
 };
 
 void register_host_commands(CommandRegistry& registry, const HostServices& host);

@@ -49,7 +49,8 @@ HostApp::~HostApp() {
     hotkey_.reset();
     tray_.reset();
     window_control_.reset();
-    focus_probe_.reset();
+    previous_window_.reset();
+    focus_.reset();
     window_.reset();
     // The page goes before the profile, or the web engine keeps the profile's files open.
     page_.reset();
@@ -83,10 +84,19 @@ Status HostApp::start() {
                     Qt::QueuedConnection);
             }},
         default_service_origin());
+    focus_ = make_input_focus();
+    previous_window_ = std::make_unique<PreviousWindow>(
+        *focus_,
+        [this]() -> std::optional<NativeWindowId> {
+            if (!window_) return std::nullopt;
+            return static_cast<NativeWindowId>(window_->winId());
+        },
+        clock_);
     register_host_commands(
         registry_,
         HostServices{state_, *events_, find_main_window, system_environment(), clipboard_.get(),
-                     signin_.get(), system_storage_key_resolver(session_key_file(data_dir_))});
+                     signin_.get(), system_storage_key_resolver(session_key_file(data_dir_)),
+                     previous_window_.get()});
 
     page_ = std::make_unique<WebPage>(profile_.get(), context_.own_origin);
     page_->setWebChannel(channel_.get());
@@ -101,8 +111,7 @@ Status HostApp::start() {
 
     window_ = std::make_unique<MainWindow>();
     window_->setPage(page_.get());
-    focus_probe_ = make_input_focus_probe();
-    window_control_ = std::make_unique<QtWindowControl>(*window_, focus_probe_.get());
+    window_control_ = std::make_unique<QtWindowControl>(*window_, focus_.get());
     window_->load(context_.start_url);
     window_->place_centred();
     window_->show();
@@ -117,11 +126,13 @@ Status HostApp::setup_hook() {
     };
 
     // 1-3. The tray menu, its "pause" item in the shared state, the tray icon.
+    // Each way of bringing the picker up remembers where the user was, for pasting there.
+    const BeforeShowing remember = [this] { previous_window_->remember(); };
     const TrayMenuContext menu{state_, *events_, find_main_window,
-                               [this](int status) { quit(status); }};
+                               [this](int status) { quit(status); }, remember};
     tray_ = std::make_unique<TrayIcon>(
         [menu](std::string_view id) { handle_tray_menu_item(id, menu); },
-        [this, find_main_window] { toggle_picker(find_main_window, *events_); },
+        [this, find_main_window, remember] { toggle_picker(find_main_window, *events_, remember); },
         QGuiApplication::windowIcon());
     state_.set_pause_item([item = tray_->pause_item()](bool paused) {
         if (item) item->setText(pause_item_label(paused));
@@ -131,7 +142,8 @@ Status HostApp::setup_hook() {
     // 4. The picker hotkey; without it the host runs on.
     hotkey_ = make_global_hotkey();
     set_up_picker_hotkey(
-        *hotkey_, [this, find_main_window] { toggle_picker(find_main_window, *events_); },
+        *hotkey_,
+        [this, find_main_window, remember] { toggle_picker(find_main_window, *events_, remember); },
         [](const std::string& problem) { report_start_up_problem(std::cerr, problem); });
 
     // 5. The clipboard watcher thread, for the life of the process.

@@ -7,10 +7,12 @@
 #include <memory>
 
 #include "app/app_context.h"
+#include "app/previous_window.h"
 #include "bridge/command_registry.h"
 #include "bridge/qt_event_sink.h"
 #include "bridge/web_bridge.h"
 #include "clipboard/clipboard_service.h"
+#include "clipboard/clock.h"
 #include "common/desktop_state.h"
 #include "common/result.h"
 #include "platform/global_hotkey.h"
@@ -52,7 +54,9 @@ class HostApp {
     std::unique_ptr<QWebChannel> channel_;
     std::unique_ptr<WebPage> page_;
     std::unique_ptr<MainWindow> window_;
-    std::unique_ptr<InputFocusProbe> focus_probe_;
+    std::unique_ptr<InputFocus> focus_;
+    SystemClock clock_;
+    std::unique_ptr<PreviousWindow> previous_window_;
     std::unique_ptr<QtWindowControl> window_control_;
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<GlobalHotkey> hotkey_;

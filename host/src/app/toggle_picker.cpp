@@ -4,7 +4,8 @@
 namespace ferrowyn {
 namespace {
 
-void present(WindowControl& window, EventSink& events) {
+void present(WindowControl& window, EventSink& events, const BeforeShowing& before_showing) {
+    if (before_showing) before_showing();
     present_window(window);
     events.emit("picker-shown", nullptr);
 }
@@ -19,7 +20,8 @@ void present_window(WindowControl& window) {
     static_cast<void>(window.focus());
 }
 
-void toggle_picker(const WindowLookup& find_main_window, EventSink& events) {
+void toggle_picker(const WindowLookup& find_main_window, EventSink& events,
+                   const BeforeShowing& before_showing) {
     WindowControl* window = find_main_window ? find_main_window() : nullptr;
     if (window == nullptr) return;
     const bool visible = window->is_visible().value_or(false);
@@ -28,12 +30,13 @@ void toggle_picker(const WindowLookup& find_main_window, EventSink& events) {
         static_cast<void>(window->hide());  // a refused hide leaves nothing else to try
         return;
     }
-    present(*window, events);
+    present(*window, events, before_showing);
 }
 
-void show_picker(const WindowLookup& find_main_window, EventSink& events) {
+void show_picker(const WindowLookup& find_main_window, EventSink& events,
+                 const BeforeShowing& before_showing) {
     WindowControl* window = find_main_window ? find_main_window() : nullptr;
-    if (window != nullptr) present(*window, events);
+    if (window != nullptr) present(*window, events, before_showing);
 }
 
 void hide_picker(const WindowLookup& find_main_window) {

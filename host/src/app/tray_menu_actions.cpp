@@ -8,7 +8,7 @@ namespace ferrowyn {
 
 void handle_tray_menu_item(std::string_view id, const TrayMenuContext& context) {
     if (id == "open") {
-        toggle_picker(context.find_main_window, context.events);
+        toggle_picker(context.find_main_window, context.events, context.before_showing);
     } else if (id == "pause") {
         toggle_capture_paused(context.state, context.events);
     } else if (id == "dashboard") {

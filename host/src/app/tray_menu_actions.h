@@ -4,6 +4,7 @@
 #include <functional>
 #include <string_view>
 
+#include "app/toggle_picker.h"
 #include "bridge/event_sink.h"
 #include "common/desktop_state.h"
 #include "platform/window_control.h"
@@ -15,6 +16,8 @@ struct TrayMenuContext {
     EventSink& events;
     WindowLookup find_main_window;
     std::function<void(int status)> request_exit;
+    // Runs when "open" is about to show the picker.
+    BeforeShowing before_showing = {};
 };
 
 // Acts on the chosen item's id (compared exactly); other ids are ignored.

@@ -21,15 +21,19 @@ if(FW_PLATFORM STREQUAL "linux")
   find_package(X11 REQUIRED)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(FW_XCB REQUIRED IMPORTED_TARGET xcb xcb-xfixes x11-xcb)
+  # XTest types the paste keystroke into the window the picker was called from.
+  pkg_check_modules(FW_XTEST REQUIRED IMPORTED_TARGET xtst)
   add_library(fw_platform STATIC
     ${FW_PLATFORM_DIR}/environment.cpp
     ${FW_PLATFORM_DIR}/linux/clipboard_qt.cpp
     ${FW_PLATFORM_DIR}/linux/clipboard_x11_source.cpp
     ${FW_PLATFORM_DIR}/linux/linux_platform.cpp
     ${FW_PLATFORM_DIR}/linux/x11_global_hotkey.cpp
-    ${FW_PLATFORM_DIR}/linux/x11_input_focus.cpp)
+    ${FW_PLATFORM_DIR}/linux/x11_input_focus.cpp
+    ${FW_PLATFORM_DIR}/linux/x11_paste_keystroke.cpp)
   target_include_directories(fw_platform PUBLIC ${FW_HOST_SRC})
-  target_link_libraries(fw_platform PRIVATE fw_common fw_hotkey Qt6::Gui X11::X11 PkgConfig::FW_XCB)
+  target_link_libraries(fw_platform PRIVATE fw_common fw_hotkey Qt6::Gui X11::X11 PkgConfig::FW_XCB
+    PkgConfig::FW_XTEST)
 elseif(FW_PLATFORM STREQUAL "fake")
   add_library(fw_platform ALIAS fw_platform_fake)
 else()

@@ -26,7 +26,8 @@ std::unique_ptr<ClipboardSource> open_watcher_clipboard(const ImageDecoder& deco
 // The picker hotkey; nothing is grabbed until it is registered.
 std::unique_ptr<GlobalHotkey> make_global_hotkey();
 
-// Who holds the input focus; call once the application object exists.
-std::unique_ptr<InputFocusProbe> make_input_focus_probe();
+// Who holds the input focus, and handing it to another program's window to paste there; call
+// once the application object exists.
+std::unique_ptr<InputFocus> make_input_focus();
 
 }  // namespace ferrowyn

@@ -1,5 +1,5 @@
 // The platform without operating-system code: an in-memory clipboard for the GUI thread, no
-// clipboard to watch, no hotkey, and an input focus it cannot tell.
+// clipboard to watch, no hotkey, and an input focus it cannot tell nor move.
 #include "platform/platform.h"
 
 #include "platform/fake/clipboard_fake.h"
@@ -24,8 +24,10 @@ std::unique_ptr<GlobalHotkey> make_global_hotkey() {
     return hotkey;
 }
 
-std::unique_ptr<InputFocusProbe> make_input_focus_probe() {
-    return std::make_unique<FakeInputFocus>();
+std::unique_ptr<InputFocus> make_input_focus() {
+    auto focus = std::make_unique<FakeInputFocus>();
+    focus->no_keystrokes = "this platform cannot send keystrokes";
+    return focus;
 }
 
 }  // namespace ferrowyn

@@ -31,6 +31,9 @@ Status publish(std::unique_ptr<QMimeData> data) {
     return {};
 }
 
+// Qt keeps an image as a variant, not as bytes of its format name.
+constexpr const char* kQtImageFormat = "application/x-qt-image";
+
 }  // namespace
 
 bool QtClipboardSource::concealed() {
@@ -82,6 +85,20 @@ Status QtClipboardWriter::set_image(const Bitmap& image) {
     auto data = std::make_unique<QMimeData>();
     data->setImageData(view.copy());
     return publish(std::move(data));
+}
+
+Status offer_clipboard_as_selection() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard || !clipboard->supportsSelection()) return {};
+    const QMimeData* source = current();
+    if (!source) return Error{"the clipboard cannot be read"};
+    auto copy = std::make_unique<QMimeData>();
+    if (source->hasImage()) copy->setImageData(source->imageData());
+    for (const QString& format : source->formats()) {
+        if (format != kQtImageFormat) copy->setData(format, source->data(format));
+    }
+    clipboard->setMimeData(copy.release(), QClipboard::Selection);
+    return {};
 }
 
 }  // namespace ferrowyn

@@ -27,4 +27,9 @@ class QtClipboardWriter final : public ClipboardWriter {
     Status set_image(const Bitmap& image) override;
 };
 
+// Puts a copy of the clipboard's content in the primary selection, which X terminals paste with
+// Shift+Insert. Nothing happens where there is no primary selection; fails when the clipboard
+// cannot be read.
+Status offer_clipboard_as_selection();
+
 }  // namespace ferrowyn

@@ -1,5 +1,5 @@
-// The Linux platform: X11 for the hotkey, the input focus and the watcher's clipboard, Qt's
-// clipboard on the GUI thread.
+// The Linux platform: X11 for the hotkey, the input focus, the paste keystroke and the watcher's
+// clipboard, Qt's clipboard on the GUI thread.
 #include "platform/platform.h"
 
 #include <chrono>
@@ -30,7 +30,7 @@ std::unique_ptr<GlobalHotkey> make_global_hotkey() {
     return std::make_unique<X11GlobalHotkey>();
 }
 
-std::unique_ptr<InputFocusProbe> make_input_focus_probe() {
+std::unique_ptr<InputFocus> make_input_focus() {
     return std::make_unique<X11InputFocus>();
 }
 
