@@ -1,7 +1,12 @@
 // One wrapper per host command, each with its browser-preview behaviour; host errors pass
 // through unchanged.
 import { hostBridge } from './bridge';
-import { IMAGE_WRITE_NEEDS_HOST, SIGN_IN_NEEDS_HOST, previewPlatformInfo } from './preview';
+import {
+  IMAGE_WRITE_NEEDS_HOST,
+  PASTE_NEEDS_HOST,
+  SIGN_IN_NEEDS_HOST,
+  previewPlatformInfo,
+} from './preview';
 import type { PlatformInfo } from './types';
 
 export async function getPlatformInfo(): Promise<PlatformInfo> {
@@ -87,6 +92,15 @@ export async function startDesktopOAuthListener(
     expectedState,
     allowedOrigin,
   })) as number;
+}
+
+// Gives the focus back to the window that had it before the picker came up and sends the paste
+// keystroke there; call once the window is hidden. Rejects with the host's "Failed to paste: …"
+// text, or without the host with PASTE_NEEDS_HOST.
+export async function pasteIntoPreviousWindow(): Promise<void> {
+  const bridge = hostBridge();
+  if (!bridge) throw new Error(PASTE_NEEDS_HOST);
+  await bridge.invoke('paste_into_previous_window', {});
 }
 
 // Moves the window with the pointer, for the page's own title bar; nothing in a browser.

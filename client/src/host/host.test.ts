@@ -69,6 +69,7 @@ describe('commands inside the host', () => {
     await host.startWindowDragging();
     await host.setLaunchAtLogin(true);
     expect(await host.getLaunchAtLogin()).toBe(true);
+    await host.pasteIntoPreviousWindow();
     expect(bridge.calls).toEqual([
       ['get_platform_info', {}],
       ['write_clipboard_text', { text: 'hello' }],
@@ -82,6 +83,7 @@ describe('commands inside the host', () => {
       ['startDragging', undefined],
       ['set_launch_at_login', { enabled: true }],
       ['get_launch_at_login', {}],
+      ['paste_into_previous_window', {}],
     ]);
   });
 
@@ -99,6 +101,7 @@ describe('commands inside the host', () => {
     expect(await host.getCapturePaused()).toBe(false);
     expect(await host.getLaunchAtLogin()).toBe(false);
     await expect(host.setLaunchAtLogin(true)).resolves.toBeUndefined();
+    await expect(host.pasteIntoPreviousWindow()).rejects.toThrow(host.PASTE_NEEDS_HOST);
     await expect(host.invoke('get_capture_paused')).rejects.toThrow(/needs the Ferrowyn Desktop app/);
   });
 });

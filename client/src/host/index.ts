@@ -6,6 +6,7 @@ export {
   getPlatformInfo,
   hideWindow,
   openExternalUrl,
+  pasteIntoPreviousWindow,
   setCapturePaused,
   setLaunchAtLogin,
   showWindow,
@@ -22,7 +23,12 @@ export {
   onPickerShown,
 } from './events';
 export { hostPort, type HostPort } from './port';
-export { IMAGE_WRITE_NEEDS_HOST, SIGN_IN_NEEDS_HOST, previewPlatformInfo } from './preview';
+export {
+  IMAGE_WRITE_NEEDS_HOST,
+  PASTE_NEEDS_HOST,
+  SIGN_IN_NEEDS_HOST,
+  previewPlatformInfo,
+} from './preview';
 export type {
   ClipboardPayload,
   HostBridge,

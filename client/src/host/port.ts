@@ -6,6 +6,7 @@ import {
   getPlatformInfo,
   hideWindow,
   openExternalUrl,
+  pasteIntoPreviousWindow,
   setCapturePaused,
   setLaunchAtLogin,
   showWindow,
@@ -38,6 +39,7 @@ export interface HostPort {
   startWindowDragging: typeof startWindowDragging;
   getLaunchAtLogin: typeof getLaunchAtLogin;
   setLaunchAtLogin: typeof setLaunchAtLogin;
+  pasteIntoPreviousWindow: typeof pasteIntoPreviousWindow;
   onClipboardChanged: typeof onClipboardChanged;
   onPickerShown: typeof onPickerShown;
   onCapturePausedChanged: typeof onCapturePausedChanged;
@@ -59,6 +61,7 @@ export const hostPort: HostPort = {
   startWindowDragging,
   getLaunchAtLogin,
   setLaunchAtLogin,
+  pasteIntoPreviousWindow,
   onClipboardChanged,
   onPickerShown,
   onCapturePausedChanged,

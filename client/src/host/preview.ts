@@ -14,5 +14,6 @@ export function previewPlatformInfo(browserPlatform: string): PlatformInfo {
 }
 
 export const SIGN_IN_NEEDS_HOST = 'Google Sign-In requires the Ferrowyn Desktop app.';
+export const PASTE_NEEDS_HOST = 'Pasting into another app requires the Ferrowyn Desktop app.';
 export const IMAGE_WRITE_NEEDS_HOST =
   'Image clipboard writes need the Ferrowyn Desktop host or a secure context with clipboard items.';

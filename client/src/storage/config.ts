@@ -14,6 +14,8 @@ export interface ClientConfig {
   autoDetectApiKeys: boolean;
   // Mirrors whether the host's start-at-login entry is on; the host's answer wins at start.
   launchAtLogin: boolean;
+  // Enter in the picker also pastes into the window the picker was called from.
+  pasteAfterCopy: boolean;
 }
 
 export function defaultClientConfig(): ClientConfig {
@@ -24,6 +26,7 @@ export function defaultClientConfig(): ClientConfig {
     hideOnCopy: true,
     autoDetectApiKeys: true,
     launchAtLogin: false,
+    pasteAfterCopy: false,
   };
 }
 
@@ -32,8 +35,8 @@ function storedServerUrl(value: unknown): string {
   return mentionsLocalhost(url) ? DEFAULT_SERVER_URL : normalizeServerUrl(url);
 }
 
-function storedFlag(value: unknown): boolean {
-  return typeof value === 'boolean' ? value : true;
+function storedFlag(value: unknown, fallback: boolean): boolean {
+  return typeof value === 'boolean' ? value : fallback;
 }
 
 // Builds the record field by field; a missing field or one of the wrong type takes its default,
@@ -46,9 +49,10 @@ export function loadClientConfig(): ClientConfig {
     theme: typeof stored.theme === 'string' && stored.theme !== '' ? stored.theme : 'system',
     activeCollectionId:
       typeof stored.activeCollectionId === 'string' ? stored.activeCollectionId : null,
-    hideOnCopy: storedFlag(stored.hideOnCopy),
-    autoDetectApiKeys: storedFlag(stored.autoDetectApiKeys),
+    hideOnCopy: storedFlag(stored.hideOnCopy, true),
+    autoDetectApiKeys: storedFlag(stored.autoDetectApiKeys, true),
     launchAtLogin: stored.launchAtLogin === true,
+    pasteAfterCopy: storedFlag(stored.pasteAfterCopy, false),
   };
 }
 

@@ -32,6 +32,7 @@ const DEFAULTS = {
   hideOnCopy: true,
   autoDetectApiKeys: true,
   launchAtLogin: false,
+  pasteAfterCopy: false,
 };
 
 function clip(index: number, metadata: Clip['metadata'] = null): Clip {
@@ -85,12 +86,26 @@ const cases: StoreCase[] = [
     expected: DEFAULTS,
   },
   {
-    name: 'stored switches keep their values; launchAtLogin is on only when stored true',
+    name: 'stored switches keep their values, launchAtLogin only when true; a wrong type reads as the default',
     stored: {
-      [CONFIG_KEY]: '{"hideOnCopy":false,"autoDetectApiKeys":false,"launchAtLogin":true}',
+      [CONFIG_KEY]:
+        '{"hideOnCopy":false,"autoDetectApiKeys":false,"launchAtLogin":true,"pasteAfterCopy":true}',
     },
-    run: loadClientConfig,
-    expected: { ...DEFAULTS, hideOnCopy: false, autoDetectApiKeys: false, launchAtLogin: true },
+    run: () => {
+      const stored = loadClientConfig();
+      storage.setItem(CONFIG_KEY, '{"hideOnCopy":0,"launchAtLogin":1,"pasteAfterCopy":"true"}');
+      return [stored, loadClientConfig()];
+    },
+    expected: [
+      {
+        ...DEFAULTS,
+        hideOnCopy: false,
+        autoDetectApiKeys: false,
+        launchAtLogin: true,
+        pasteAfterCopy: true,
+      },
+      DEFAULTS,
+    ],
   },
   {
     name: 'empty theme and empty serverUrl read as defaults, unknown fields are dropped',

@@ -109,6 +109,7 @@ export function fakeHost(): FakeHost {
       command('set_launch_at_login', [enabled], () => {
         host.launchAtLogin = enabled;
       }),
+    pasteIntoPreviousWindow: () => command('paste_into_previous_window', [], () => undefined),
     onClipboardChanged: (handler) => subscribe('clipboard-changed', handler),
     onPickerShown: (handler) => subscribe('picker-shown', () => handler()),
     onCapturePausedChanged: (handler) => subscribe('capture-paused-changed', handler),
