@@ -3,8 +3,10 @@
 import { afterEach, beforeAll, expect, test } from 'vitest';
 import {
   activeWindow,
+  clickWindow,
   desktopSession,
   findMainWindow,
+  findTrayIcon,
   invoke,
   isMapped,
   pressKeys,
@@ -81,6 +83,20 @@ test('any other window gets Ctrl+V', async () => {
   expect(await copyHideAndPaste('pasted with Ctrl+V')).toEqual({ ok: true, value: null });
   await waitFor('the window to receive the clip', () =>
     editor.received() === 'pasted with Ctrl+V' ? true : null,
+  );
+});
+
+test('a left click on the tray icon remembers the window as the hotkey does', async () => {
+  const terminal = await target();
+  await waitFor(
+    'the target focused',
+    async () => (await activeWindow(ctx.display)) === terminal.id,
+  );
+  await clickWindow(ctx.display, await findTrayIcon(ctx.display), 1);
+  await waitFor('the picker focused', async () => (await activeWindow(ctx.display)) === main);
+  expect(await copyHideAndPaste('from the tray')).toEqual({ ok: true, value: null });
+  await waitFor('the terminal to receive the clip', () =>
+    terminal.received() === 'from the tray' ? true : null,
   );
 });
 
