@@ -131,23 +131,30 @@ test('the settings switches report their state in aria-checked and save at once'
   await waitFor('the settings screen', () => page.$('.auth-panel'));
   const initial = {
     'Hide picker to tray after copying (Enter)': 'true',
+    'Paste into the active app after copying (Enter)': 'false',
     'Detect API Keys → Secret Vault': 'true',
     'Pause OS clipboard capture': 'false',
   };
   expect(await switches(page)).toEqual(initial);
 
   await page.click('[role="switch"][aria-label^="Hide picker"]');
+  await page.click('[role="switch"][aria-label^="Paste into"]');
   await page.click('[role="switch"][aria-label^="Detect API Keys"]');
   expect(await toastText(page)).toBe('API key vault detection OFF');
   await page.click('[role="switch"][aria-label^="Pause OS"]');
   const flipped = {
     'Hide picker to tray after copying (Enter)': 'false',
+    'Paste into the active app after copying (Enter)': 'true',
     'Detect API Keys → Secret Vault': 'false',
     'Pause OS clipboard capture': 'true',
   };
   expect(await switches(page)).toEqual(flipped);
   expect(await page.textContent('.status-pill')).toBe('Paused');
-  expect(await storedConfig(page)).toMatchObject({ hideOnCopy: false, autoDetectApiKeys: false });
+  expect(await storedConfig(page)).toMatchObject({
+    hideOnCopy: false,
+    pasteAfterCopy: true,
+    autoDetectApiKeys: false,
+  });
 
   await page.click('[role="switch"][aria-label^="Detect API Keys"]');
   expect(await toastText(page)).toBe('API key vault detection ON');

@@ -74,6 +74,11 @@ function BehaviorCard({ frame, state, config, host, vault }: SettingsScreenProps
         flip={() => config.change({ hideOnCopy: !settings.hideOnCopy })}
       />
       <Switch
+        label="Paste into the active app after copying (Enter)"
+        on={settings.pasteAfterCopy}
+        flip={() => config.change({ pasteAfterCopy: !settings.pasteAfterCopy })}
+      />
+      <Switch
         label="Detect API Keys → Secret Vault"
         detail="Prompt E2EE vault for 35+ key formats (npm, Stripe, Cloudflare, OpenAI…)"
         on={settings.autoDetectApiKeys}
