@@ -11,6 +11,7 @@ import {
   FOCUS_AFTER_SHOWN_MS,
   HIDE_AFTER_COPY_MS,
   HIDE_AFTER_TRANSFORM_MS,
+  PASTE_FAILED,
   type PickerDeps,
 } from './area';
 import { clip, TINY_PNG } from './clips.fixture';
@@ -156,6 +157,64 @@ describe('copyClip', () => {
       expect(run.toasts).toEqual([]);
       expect(run.picker.state.get().copiedClipId).toBeNull();
     }
+  });
+});
+
+describe('pasting into the previous window after Enter', () => {
+  const pastes = (names: string[]) =>
+    names.filter((name) => name === 'paste_into_previous_window').length;
+
+  test('Enter copies, hides 90 ms later and only then pastes, hide-on-copy off or not', async () => {
+    const { host, timers, picker } = setUp({ pasteAfterCopy: true, hideOnCopy: false });
+    await picker.copyClip(text, { shift: false, enter: true });
+    await timers.advance(HIDE_AFTER_COPY_MS - 1);
+    expect(host.commandNames()).toEqual(['write_clipboard_text']);
+    await timers.advance(1);
+    expect(host.commandNames()).toEqual([
+      'write_clipboard_text',
+      'hide_window',
+      'paste_into_previous_window',
+    ]);
+  });
+
+  test.each<[string, Partial<ClientConfig>, { shift: boolean; enter?: boolean }]>([
+    ['Shift+Enter', { pasteAfterCopy: true }, { shift: true, enter: true }],
+    ['a row click or the copy button', { pasteAfterCopy: true }, { shift: false }],
+    ['Enter with the setting off', {}, { shift: false, enter: true }],
+  ])('%s copies without pasting', async (_name, config, options) => {
+    const { host, timers, picker } = setUp(config);
+    await picker.copyClip(text, options);
+    await timers.advance(5000);
+    expect(host.clipboardText).toBe('  two words ');
+    expect(pastes(host.commandNames())).toBe(0);
+  });
+
+  test('a failed paste shows its message, or the fallback when it has none', async () => {
+    const { host, timers, toasts, picker } = setUp({ pasteAfterCopy: true });
+    host.failures.set(
+      'paste_into_previous_window',
+      'Failed to paste: the window that had the input focus is gone',
+    );
+    await picker.copyClip(text, { shift: false, enter: true });
+    await timers.advance(HIDE_AFTER_COPY_MS);
+    host.failures.set('paste_into_previous_window', '');
+    await picker.copyClip(text, { shift: false, enter: true });
+    await timers.advance(HIDE_AFTER_COPY_MS);
+    expect(toasts).toEqual([
+      'Copied — ready to paste',
+      'Failed to paste: the window that had the input focus is gone',
+      'Copied — ready to paste',
+      PASTE_FAILED,
+    ]);
+  });
+
+  test('the window shown again before the hide cancels the paste with it', async () => {
+    const { host, timers, picker } = setUp({ pasteAfterCopy: true });
+    await picker.copyClip(text, { shift: false, enter: true });
+    await timers.advance(HIDE_AFTER_COPY_MS - 10);
+    picker.pickerShown();
+    await timers.advance(5000);
+    expect(host.commandNames()).toEqual(['write_clipboard_text']);
   });
 });
 

@@ -3,7 +3,7 @@
 import type { TextTransform } from '@ferrowyn/analysis';
 import type { HostPort } from '../host';
 import type { Clip } from '../records';
-import { createStore, patch, timerSlot, type Store, type Timers } from '../state';
+import { createStore, failureMessage, patch, timerSlot, type Store, type Timers } from '../state';
 import type { ClientConfig } from '../storage';
 import type { SyncActions } from '../sync';
 import type { VaultActions } from '../vault';
@@ -17,6 +17,7 @@ export const COPIED_MARK_MS = 1200;
 export const HIDE_AFTER_COPY_MS = 90;
 export const HIDE_AFTER_TRANSFORM_MS = 120;
 export const FOCUS_AFTER_SHOWN_MS = 20;
+export const PASTE_FAILED = 'Could not paste into the previous window';
 
 export interface PickerState {
   filter: PickerFilter;
@@ -29,7 +30,10 @@ export interface PickerState {
 }
 
 export interface PickerDeps {
-  host: Pick<HostPort, 'writeClipboardText' | 'writeClipboardImage' | 'hideWindow'>;
+  host: Pick<
+    HostPort,
+    'writeClipboardText' | 'writeClipboardImage' | 'hideWindow' | 'pasteIntoPreviousWindow'
+  >;
   timers: Timers;
   config: Pick<Store<ClientConfig>, 'get' | 'subscribe'>;
   showToast(text: string): void;
@@ -50,8 +54,9 @@ export interface PickerArea {
   // The host showed the window: selection back to the first row, focus to the search field 20 ms
   // later, and a silent sync; a hide still pending from a copy is cancelled. Query and filter stay.
   pickerShown(): void;
-  // Enter, a row click or the copy button; Shift keeps the window shown.
-  copyClip(clip: Clip, options: { shift: boolean }): Promise<void>;
+  // Enter, a row click or the copy button; Shift keeps the window shown. Enter (`enter`) with
+  // pasteAfterCopy on also hides the window and then pastes into the app the picker came from.
+  copyClip(clip: Clip, options: { shift: boolean; enter?: boolean }): Promise<void>;
   copySnippet(clip: Clip, format: SnippetFormat): Promise<void>;
   copyTransformed(clip: Clip, transform: TextTransform): Promise<void>;
   hide(): void;
@@ -75,6 +80,14 @@ export function createPicker(deps: PickerDeps): PickerArea {
   };
   const hideLater = (ms: number) => {
     if (deps.config.get().hideOnCopy) hideTimer.start(ms, hide);
+  };
+  const hideAndPaste = async () => {
+    await deps.host.hideWindow().catch(() => undefined);
+    try {
+      await deps.host.pasteIntoPreviousWindow();
+    } catch (failure: unknown) {
+      deps.showToast(failureMessage(failure) || PASTE_FAILED);
+    }
   };
   const markCopied = (clip: Clip) => {
     patch(state, { copiedClipId: clip.id });
@@ -107,14 +120,19 @@ export function createPicker(deps: PickerDeps): PickerArea {
       );
       void deps.syncNow?.({ withMessages: false });
     },
-    async copyClip(clip, { shift }) {
+    async copyClip(clip, { shift, enter = false }) {
       if (clip.is_secret) {
         deps.openSecret?.(clip);
         return;
       }
       if (!(await writeClipToClipboard(clip, shift, copyDeps))) return;
       markCopied(clip);
-      if (!shift) hideLater(HIDE_AFTER_COPY_MS);
+      if (shift) return;
+      if (enter && deps.config.get().pasteAfterCopy) {
+        hideTimer.start(HIDE_AFTER_COPY_MS, () => void hideAndPaste());
+      } else {
+        hideLater(HIDE_AFTER_COPY_MS);
+      }
     },
     async copySnippet(clip, format) {
       if (await copySnippet(clip, format, copyDeps)) markCopied(clip);

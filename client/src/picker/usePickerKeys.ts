@@ -21,7 +21,7 @@ function run(command: PickerCommand, input: PickerKeysInput): void {
       return;
     case 'copy': {
       const clip = filtered[picker.state.get().selectedIndex];
-      if (clip) void picker.copyClip(clip, { shift: command.shift });
+      if (clip) void picker.copyClip(clip, { shift: command.shift, enter: true });
       return;
     }
     case 'clearQuery':
