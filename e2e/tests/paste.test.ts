@@ -1,6 +1,6 @@
 // Pasting into the window the picker was called from: the hotkey remembers it, and
 // "paste_into_previous_window" hands the focus back and types the paste keystroke there.
-import { afterEach, beforeAll, expect, test } from 'vitest';
+import { afterEach, beforeAll, describe, expect, test } from 'vitest';
 import {
   activeWindow,
   clickWindow,
@@ -10,9 +10,13 @@ import {
   invoke,
   isMapped,
   pressKeys,
+  sha256Hex,
   startPasteTarget,
   waitFor,
+  xclipCopy,
+  xdotool,
   type PasteTarget,
+  type PasteTargetOptions,
 } from '../harness';
 
 const ctx = desktopSession();
@@ -27,7 +31,18 @@ afterEach(() => {
   for (const target of targets.splice(0)) target.stop();
 });
 
-async function target(options?: Parameters<typeof startPasteTarget>[1]): Promise<PasteTarget> {
+// An xterm under another WM_CLASS, taught to paste the clipboard on Ctrl+V and to type a marker
+// on Shift+Insert, so the keystroke it got shows in what it received.
+const CTRL_V_WINDOW: PasteTargetOptions = {
+  instance: 'fw-paste-target',
+  className: 'FwPasteTarget',
+  resources: [
+    '*VT100.translations: #override Ctrl<Key>v: insert-selection(CLIPBOARD)\\n' +
+      'Shift<Key>Insert: string("wrong keystroke")',
+  ],
+};
+
+async function target(options?: PasteTargetOptions): Promise<PasteTarget> {
   const started = await startPasteTarget(ctx.display, options);
   targets.push(started);
   return started;
@@ -69,16 +84,7 @@ test('a terminal gets Shift+Insert and pastes the clip', async () => {
 });
 
 test('any other window gets Ctrl+V', async () => {
-  // An xterm under another WM_CLASS, taught to paste the clipboard on Ctrl+V and to type a
-  // marker on Shift+Insert, so the keystroke it got shows in what it received.
-  const editor = await target({
-    instance: 'fw-paste-target',
-    className: 'FwPasteTarget',
-    resources: [
-      '*VT100.translations: #override Ctrl<Key>v: insert-selection(CLIPBOARD)\\n' +
-        'Shift<Key>Insert: string("wrong keystroke")',
-    ],
-  });
+  const editor = await target(CTRL_V_WINDOW);
   await hotkeyFrom(editor);
   expect(await copyHideAndPaste('pasted with Ctrl+V')).toEqual({ ok: true, value: null });
   await waitFor('the window to receive the clip', () =>
@@ -111,5 +117,92 @@ test('a window closed after the picker came up is reported gone', async () => {
   expect(await copyHideAndPaste('never pasted')).toEqual({
     ok: false,
     error: 'Failed to paste: the window that had the input focus is gone',
+  });
+});
+
+describe('Enter in the picker with "Paste into the active app after copying (Enter)" on', () => {
+  const CLIPS_KEY = 'ferrowyn_desktop_local_clips_v1';
+
+  // Copies the text with xclip, as another program does, and waits until it tops the list.
+  async function copyText(text: string): Promise<void> {
+    await xclipCopy(ctx.display, text);
+    await waitFor(`"${text}" captured`, () =>
+      ctx.page.evaluate(
+        ([key, hash]) => {
+          const [top] = JSON.parse(localStorage.getItem(key) ?? '[]') as {
+            content_hash?: string;
+          }[];
+          return top?.content_hash === hash;
+        },
+        [CLIPS_KEY, sha256Hex(text.trim())] as const,
+      ),
+    );
+  }
+
+  // In the picker just brought up: a query (the last one cleared first) that leaves one row,
+  // then Enter.
+  async function chooseWithEnter(query: string): Promise<void> {
+    const field = () =>
+      ctx.page.evaluate(() => {
+        const input = document.querySelector<HTMLInputElement>('.search-input');
+        return input && document.activeElement === input ? input.value : null;
+      });
+    const before = await waitFor('the search field focused', field);
+    if (before !== '') {
+      await pressKeys(ctx.display, 'Escape');
+      await waitFor('the query cleared', async () => (await field()) === '');
+    }
+    await xdotool(ctx.display, 'type', '--delay', '20', query);
+    await waitFor(
+      'one matching row',
+      async () => (await ctx.page.$$('.clip-card[data-idx]')).length === 1,
+    );
+    await pressKeys(ctx.display, 'Return');
+  }
+
+  beforeAll(async () => {
+    await invoke(ctx.page, 'show_window');
+    await ctx.page.click('button[aria-label="Account & Settings"]', { force: true });
+    await ctx.page.click('[role="switch"][aria-label^="Paste into"]', { force: true });
+    await waitFor('the setting on', () =>
+      ctx.page.$('[role="switch"][aria-label^="Paste into"][aria-checked="true"]'),
+    );
+    await ctx.page.click('text=Back to Clips', { force: true });
+    await copyText('echo chosen in the picker');
+    await copyText('typed with Ctrl+V from the picker');
+    await copyText('a clip nobody picks');
+  });
+
+  test('the clip goes into the terminal the hotkey was pressed in', async () => {
+    const terminal = await target();
+    await hotkeyFrom(terminal);
+    await chooseWithEnter('echo chosen');
+    await waitFor('the terminal to receive the clip', () =>
+      terminal.received() === 'echo chosen in the picker' ? true : null,
+    );
+    expect(await isMapped(ctx.display, main)).toBe(false);
+  });
+
+  test('a window that is no terminal gets the clip with Ctrl+V', async () => {
+    const editor = await target(CTRL_V_WINDOW);
+    await hotkeyFrom(editor);
+    await chooseWithEnter('with Ctrl+V');
+    await waitFor('the window to receive the clip', () =>
+      editor.received() === 'typed with Ctrl+V from the picker' ? true : null,
+    );
+  });
+
+  test('a failed paste says why in the toast', async () => {
+    const terminal = await target();
+    await hotkeyFrom(terminal);
+    terminal.stop();
+    await chooseWithEnter('nobody picks');
+    await waitFor('the toast', () =>
+      ctx.page.evaluate(
+        () =>
+          document.querySelector('.toast-banner')?.textContent ===
+          'Failed to paste: the window that had the input focus is gone',
+      ),
+    );
   });
 });
