@@ -55,6 +55,19 @@ async function hotkeyFrom(from: PasteTarget): Promise<void> {
   await waitFor('the picker focused', async () => (await activeWindow(ctx.display)) === main);
 }
 
+function received(from: PasteTarget, text: string): Promise<boolean> {
+  return waitFor(`"${text}" received`, () => from.received() === text);
+}
+
+// Closes the target's window and waits until the X server no longer has it.
+async function close(from: PasteTarget): Promise<void> {
+  from.stop();
+  await waitFor(
+    'the target window gone',
+    async () => !(await isMapped(ctx.display, from.id).catch(() => false)),
+  );
+}
+
 async function copyHideAndPaste(text: string): Promise<unknown> {
   expect(await invoke(ctx.page, 'write_clipboard_text', { text })).toEqual({
     ok: true,
@@ -76,9 +89,7 @@ test('a terminal gets Shift+Insert and pastes the clip', async () => {
   const terminal = await target();
   await hotkeyFrom(terminal);
   expect(await copyHideAndPaste('echo pasted into a terminal')).toEqual({ ok: true, value: null });
-  await waitFor('the terminal to receive the clip', () =>
-    terminal.received() === 'echo pasted into a terminal' ? true : null,
-  );
+  await received(terminal, 'echo pasted into a terminal');
   expect(await isMapped(ctx.display, main)).toBe(false);
   expect(await activeWindow(ctx.display)).toBe(terminal.id);
 });
@@ -87,9 +98,7 @@ test('any other window gets Ctrl+V', async () => {
   const editor = await target(CTRL_V_WINDOW);
   await hotkeyFrom(editor);
   expect(await copyHideAndPaste('pasted with Ctrl+V')).toEqual({ ok: true, value: null });
-  await waitFor('the window to receive the clip', () =>
-    editor.received() === 'pasted with Ctrl+V' ? true : null,
-  );
+  await received(editor, 'pasted with Ctrl+V');
 });
 
 test('a left click on the tray icon remembers the window as the hotkey does', async () => {
@@ -101,19 +110,13 @@ test('a left click on the tray icon remembers the window as the hotkey does', as
   await clickWindow(ctx.display, await findTrayIcon(ctx.display), 1);
   await waitFor('the picker focused', async () => (await activeWindow(ctx.display)) === main);
   expect(await copyHideAndPaste('from the tray')).toEqual({ ok: true, value: null });
-  await waitFor('the terminal to receive the clip', () =>
-    terminal.received() === 'from the tray' ? true : null,
-  );
+  await received(terminal, 'from the tray');
 });
 
 test('a window closed after the picker came up is reported gone', async () => {
   const terminal = await target();
   await hotkeyFrom(terminal);
-  terminal.stop();
-  await waitFor(
-    'the terminal window gone',
-    async () => !(await isMapped(ctx.display, terminal.id).catch(() => false)),
-  );
+  await close(terminal);
   expect(await copyHideAndPaste('never pasted')).toEqual({
     ok: false,
     error: 'Failed to paste: the window that had the input focus is gone',
@@ -177,9 +180,7 @@ describe('Enter in the picker with "Paste into the active app after copying (Ent
     const terminal = await target();
     await hotkeyFrom(terminal);
     await chooseWithEnter('echo chosen');
-    await waitFor('the terminal to receive the clip', () =>
-      terminal.received() === 'echo chosen in the picker' ? true : null,
-    );
+    await received(terminal, 'echo chosen in the picker');
     expect(await isMapped(ctx.display, main)).toBe(false);
   });
 
@@ -187,15 +188,13 @@ describe('Enter in the picker with "Paste into the active app after copying (Ent
     const editor = await target(CTRL_V_WINDOW);
     await hotkeyFrom(editor);
     await chooseWithEnter('with Ctrl+V');
-    await waitFor('the window to receive the clip', () =>
-      editor.received() === 'typed with Ctrl+V from the picker' ? true : null,
-    );
+    await received(editor, 'typed with Ctrl+V from the picker');
   });
 
   test('a failed paste says why in the toast', async () => {
     const terminal = await target();
     await hotkeyFrom(terminal);
-    terminal.stop();
+    await close(terminal);
     await chooseWithEnter('nobody picks');
     await waitFor('the toast', () =>
       ctx.page.evaluate(
