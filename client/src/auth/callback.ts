@@ -1,0 +1,49 @@
+// Reading the session the browser sign-in page posted back through the host's listener.
+import type { OAuthCallbackPayload } from '../host';
+import { isRecord, normalizeServerUrl, type SessionUser, type StoredSession } from '../storage';
+
+const DEFAULT_HISTORY_ITEMS = 200;
+
+function nonEmptyText(value: unknown): value is string {
+  return typeof value === 'string' && value !== '';
+}
+
+// A number, or numeric text; missing, not a number or 0 gives the default.
+function historyItems(value: unknown): number {
+  const items = typeof value === 'number' || typeof value === 'string' ? Number(value) : Number.NaN;
+  return Number.isFinite(items) && items !== 0 ? items : DEFAULT_HISTORY_ITEMS;
+}
+
+// Whether the payload may be taken: it carries a token and an email and, while a sign-in waits,
+// that sign-in's nonce. Without a pending sign-in the host's own check of the state stands alone.
+export function acceptsCallback(
+  payload: OAuthCallbackPayload,
+  pendingNonce: string | null,
+): boolean {
+  const user = isRecord(payload.user) ? payload.user : {};
+  if (!nonEmptyText(payload.access_token) || !nonEmptyText(user.email)) return false;
+  return pendingNonce === null || payload.state === pendingNonce;
+}
+
+// The session an accepted payload describes; `configServerUrl` stands in for a missing server URL.
+export function sessionFromCallback(
+  payload: OAuthCallbackPayload,
+  configServerUrl: string,
+): StoredSession {
+  const user = isRecord(payload.user) ? payload.user : {};
+  const sessionUser: SessionUser = {
+    id: typeof user.id === 'string' ? user.id : '',
+    email: String(user.email),
+    plan_tier: user.plan_tier === 'pro' ? 'pro' : 'free',
+    max_history_items: historyItems(user.max_history_items),
+  };
+  return {
+    serverUrl: normalizeServerUrl(
+      nonEmptyText(payload.serverUrl) ? payload.serverUrl : configServerUrl,
+    ),
+    accessToken: String(payload.access_token),
+    refreshToken: typeof payload.refresh_token === 'string' ? payload.refresh_token : '',
+    expiresAt: typeof payload.expires_at === 'number' ? payload.expires_at : undefined,
+    user: sessionUser,
+  };
+}

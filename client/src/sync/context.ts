@@ -1,0 +1,29 @@
+// What the sync area works on: the app's stores and host, as the composition root hands them over.
+import type { ClipListStore, RecentlyDeleted } from '../capture';
+import type { FrameArea } from '../frame';
+import type { HostPort } from '../host';
+import type { Store, Timers } from '../state';
+import type { ConfigStore, StoredSession } from '../storage';
+
+export interface SyncContext {
+  deps: { host: HostPort; timers: Timers };
+  config: ConfigStore;
+  session: Store<StoredSession | null>;
+  clips: ClipListStore;
+  recentlyDeleted: RecentlyDeleted;
+  frame: FrameArea;
+}
+
+// The callback API calls receive: a refreshed session becomes the current one, unless the user
+// signed out (or another account signed in) while the refresh was under way.
+export function keepRefreshed(session: Store<StoredSession | null>): (next: StoredSession) => void {
+  return (next) =>
+    session.update((current) => (current && current.user?.id === next.user?.id ? next : current));
+}
+
+// The failure's message (host commands reject with a plain string), or the fallback when it has none.
+export function failureText(failure: unknown, fallback: string): string {
+  const text =
+    failure instanceof Error ? failure.message : typeof failure === 'string' ? failure : '';
+  return text || fallback;
+}

@@ -1,0 +1,174 @@
+// The full-sync merge and the realtime change handling, as tables over small lists.
+import { describe, expect, test } from 'vitest';
+import { CLIP_LIST_CAP } from '../capture';
+import { clip, ids, trashedOf } from './clip.fixture';
+import { applyRealtimeChange, mergeFullSync, SECRET_MASK, sortForLiveMerge } from '.';
+
+describe('full sync merge', () => {
+  const current = [
+    clip('local_1'),
+    clip('s_old'),
+    clip('local_2', { content_hash: 'hash-s_b' }),
+    clip('local_3'),
+    clip('local_4'),
+  ];
+  const fetched = [clip('s_b'), clip('s_a'), clip('s_c')];
+
+  test.each([
+    {
+      name: 'local clips first in their order, then the fetched ones as sent; stale service clips go',
+      trashed: [],
+      list: ['local_1', 'local_3', 'local_4', 's_b', 's_a', 's_c'],
+      kept: 3,
+    },
+    {
+      name: 'recently deleted ids and hashes are kept away, fetched or local',
+      trashed: ['s_a', 'hash-s_c', 'local_3', 'hash-local_4'],
+      list: ['local_1', 's_b'],
+      kept: 1,
+    },
+    {
+      name: 'a local clip whose service copy is trashed stays away with it',
+      trashed: ['s_b'],
+      list: ['local_1', 'local_2', 'local_3', 'local_4', 's_a', 's_c'],
+      kept: 2,
+    },
+  ])('$name', ({ trashed, list, kept }) => {
+    const merged = mergeFullSync(current, fetched, trashedOf(trashed));
+    expect(ids(merged.list)).toEqual(list);
+    expect(merged.kept).toHaveLength(kept);
+  });
+
+  test('the merged list holds no more clips than were given; the store caps it at 250', () => {
+    const locals = Array.from({ length: 200 }, (_, i) => clip(`local_${i}`));
+    const service = Array.from({ length: 150 }, (_, i) => clip(`s${i}`));
+    const merged = mergeFullSync(locals, service, trashedOf([]));
+    expect(merged.list).toHaveLength(350);
+    expect(ids(merged.list.slice(0, CLIP_LIST_CAP)).at(-1)).toBe('s49');
+  });
+});
+
+describe('live merge order', () => {
+  test('pinned first, then the later copy (else creation) first; equals keep their order', () => {
+    const list = [
+      clip('old', { last_copied_at: '2026-01-01T00:00:00Z' }),
+      clip('tie-1', { last_copied_at: '2026-01-02T00:00:00Z' }),
+      clip('pinned-old', { is_pinned: true, last_copied_at: '2025-01-01T00:00:00Z' }),
+      clip('tie-2', { last_copied_at: '2026-01-02T00:00:00Z' }),
+      clip('created', { last_copied_at: '', created_at: '2026-01-03T00:00:00Z' }),
+      clip('garbled', { last_copied_at: 'yesterday', created_at: '' }),
+      clip('offset', { last_copied_at: '2026-01-02T03:00:00+05:00' }),
+    ];
+    expect(ids(sortForLiveMerge(list))).toEqual([
+      'pinned-old',
+      'created',
+      'tie-1',
+      'tie-2',
+      'offset',
+      'old',
+      'garbled',
+    ]);
+  });
+});
+
+describe('realtime changes', () => {
+  const list = [
+    clip('s_pinned', { is_pinned: true, last_copied_at: '2026-01-10T00:00:00Z' }),
+    clip('local_1', { content_hash: 'h-new', last_copied_at: '2026-01-09T00:00:00Z' }),
+    clip('s_1', { last_copied_at: '2026-01-08T00:00:00Z' }),
+  ];
+  const later = '2026-02-01T00:00:00Z';
+  const earlier = '2026-01-01T00:00:00Z';
+
+  test.each([
+    {
+      name: 'an insert goes on top of the unpinned clips',
+      change: { eventType: 'INSERT', new: clip('s_new', { last_copied_at: later }) },
+      after: ['s_pinned', 's_new', 'local_1', 's_1'],
+    },
+    {
+      name: 'an insert with a local clip’s hash replaces it',
+      change: { eventType: 'INSERT', new: clip('s_new', { content_hash: 'h-new' }) },
+      after: ['s_pinned', 's_new', 's_1'],
+    },
+    {
+      name: 'an insert matching one clip by id and another by hash leaves one row',
+      change: {
+        eventType: 'INSERT',
+        new: clip('s_1', { content_hash: 'h-new', last_copied_at: later }),
+      },
+      after: ['s_pinned', 's_1'],
+    },
+    {
+      name: 'an insert of a row the service already deleted is ignored',
+      change: { eventType: 'INSERT', new: clip('s_new', { deleted_at: later }) },
+      after: ['s_pinned', 'local_1', 's_1'],
+    },
+    {
+      name: 'an insert of a clip trashed here in the last 15 s is ignored, by id or by hash',
+      change: { eventType: 'INSERT', new: clip('s_gone', { content_hash: 'h-trashed' }) },
+      trashed: ['h-trashed'],
+      after: ['s_pinned', 'local_1', 's_1'],
+    },
+    {
+      name: 'an update with deleted_at removes the clip',
+      change: { eventType: 'UPDATE', new: clip('s_1', { deleted_at: later }) },
+      after: ['s_pinned', 'local_1'],
+    },
+    {
+      name: 'an update replaces by id only and sorts (here: unpinned)',
+      change: {
+        eventType: 'UPDATE',
+        new: clip('s_pinned', { content_hash: 'h-new', last_copied_at: earlier }),
+      },
+      after: ['local_1', 's_1', 's_pinned'],
+    },
+    {
+      name: 'an update of a clip not in the list adds it at the top',
+      change: {
+        eventType: 'UPDATE',
+        new: clip('s_far', { is_pinned: true, last_copied_at: later }),
+      },
+      after: ['s_far', 's_pinned', 'local_1', 's_1'],
+    },
+    {
+      name: 'an update of a recently trashed clip is ignored',
+      change: { eventType: 'UPDATE', new: clip('s_far') },
+      trashed: ['s_far'],
+      after: ['s_pinned', 'local_1', 's_1'],
+    },
+    {
+      name: 'a delete removes by id',
+      change: { eventType: 'DELETE', old: { id: 's_1' } },
+      after: ['s_pinned', 'local_1'],
+    },
+    {
+      name: 'a delete without an id changes nothing',
+      change: { eventType: 'DELETE', old: {} },
+      after: ['s_pinned', 'local_1', 's_1'],
+    },
+  ] as const)('$name', ({ change, after, ...rest }) => {
+    const trashed = trashedOf('trashed' in rest ? [...rest.trashed] : []);
+    expect(ids(applyRealtimeChange(list, change, trashed))).toEqual(after);
+  });
+
+  test('a secret arrives masked, by insert and by update', () => {
+    const secret = clip('s_secret', { is_secret: true, content: 'enc:v2:00:11' });
+    for (const eventType of ['INSERT', 'UPDATE'] as const) {
+      const [first] = applyRealtimeChange([], { eventType, new: secret }, trashedOf([]));
+      expect(first?.content).toBe(SECRET_MASK);
+    }
+    expect(SECRET_MASK).toBe('••••••••••••');
+  });
+
+  test('an insert into a full list keeps 250', () => {
+    const full = Array.from({ length: CLIP_LIST_CAP }, (_, i) => clip(`s${i}`));
+    const next = applyRealtimeChange(
+      full,
+      { eventType: 'INSERT', new: clip('s_new', { last_copied_at: later }) },
+      trashedOf([]),
+    );
+    expect(next).toHaveLength(CLIP_LIST_CAP);
+    expect(next[0]?.id).toBe('s_new');
+  });
+});

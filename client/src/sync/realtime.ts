@@ -1,0 +1,115 @@
+// The realtime subscription to the account's clips: one client and one channel, bound to one user
+// and one service, restarted when either changes, its token kept current, its changes applied.
+import {
+  RealtimeClient,
+  type RealtimeChannel,
+  type WebSocketLikeConstructor,
+} from '@supabase/realtime-js';
+import { fetchRealtimeConfig } from '../api';
+import type { StoredSession } from '../storage';
+import { channelName, ownRowsFilter, realtimeSocketUrl } from './channel';
+import { applyRealtimeChange, readRealtimeChange } from './changes';
+import { keepRefreshed, type SyncContext } from './context';
+
+export interface RealtimeOptions {
+  // The WebSocket the client uses; the page's own by default (tests in Node pass one).
+  transport?: WebSocketLikeConstructor;
+}
+
+export interface RealtimeLink {
+  // Whether the channel reports itself subscribed right now.
+  live(): boolean;
+  // Ends the subscription for good (the page closes).
+  dispose(): void;
+}
+
+interface Connection {
+  client: RealtimeClient;
+  // None until the client holds the session's token.
+  channel: RealtimeChannel | null;
+}
+
+function bindingOf(session: StoredSession | null): string {
+  const id = session?.user?.id;
+  return id && session.serverUrl ? `${id}\n${session.serverUrl}` : '';
+}
+
+// Starts at once for the current session and follows every later change of it.
+export function startRealtime(context: SyncContext, options: RealtimeOptions = {}): RealtimeLink {
+  let live = false;
+  let binding = '';
+  let token = '';
+  let generation = 0;
+  let connection: Connection | null = null;
+
+  function end(): void {
+    generation += 1;
+    live = false;
+    const ended = connection;
+    connection = null;
+    if (!ended) return;
+    const removed = ended.channel ? ended.client.removeChannel(ended.channel) : Promise.resolve();
+    void removed.finally(() => ended.client.disconnect());
+  }
+
+  function onChange(payload: unknown): void {
+    const change = readRealtimeChange(payload);
+    if (!change) return;
+    const trashed = context.recentlyDeleted.holds;
+    context.clips.apply((list) => applyRealtimeChange(list, change, trashed));
+  }
+
+  async function begin(session: StoredSession, mine: number): Promise<void> {
+    const userId = session.user.id;
+    const config = await fetchRealtimeConfig(session, keepRefreshed(context.session));
+    if (!config || mine !== generation) return;
+    const current = context.session.get();
+    if (!current?.accessToken) return;
+    const client = new RealtimeClient(realtimeSocketUrl(config.url), {
+      params: { apikey: config.anonKey },
+      ...(options.transport ? { transport: options.transport } : {}),
+    });
+    const opened: Connection = { client, channel: null };
+    connection = opened;
+    token = current.accessToken;
+    await client.setAuth(token);
+    if (mine !== generation) return;
+    const channel = client.channel(channelName(userId, context.deps.timers.now()));
+    opened.channel = channel;
+    channel
+      .on(
+        'postgres_changes',
+        { event: '*', schema: 'public', table: 'clips', filter: ownRowsFilter(userId) },
+        onChange,
+      )
+      .subscribe((status) => {
+        if (connection?.channel === channel) live = status === 'SUBSCRIBED';
+      });
+  }
+
+  function follow(session: StoredSession | null): void {
+    const next = bindingOf(session);
+    if (next !== binding) {
+      binding = next;
+      end();
+      if (session && next) void begin(session, generation).catch(() => undefined);
+      return;
+    }
+    const accessToken = session?.accessToken;
+    if (connection && accessToken && accessToken !== token) {
+      token = accessToken;
+      void connection.client.setAuth(accessToken).catch(() => undefined);
+    }
+  }
+
+  follow(context.session.get());
+  const unsubscribe = context.session.subscribe(follow);
+  return {
+    live: () => live,
+    dispose() {
+      unsubscribe();
+      binding = '';
+      end();
+    },
+  };
+}
