@@ -2,7 +2,13 @@
 import { describe, expect, test } from 'vitest';
 import { CLIP_LIST_CAP } from '../capture';
 import { clip, ids, trashedOf } from './clip.fixture';
-import { applyRealtimeChange, mergeFullSync, SECRET_MASK, sortForLiveMerge } from '.';
+import {
+  applyRealtimeChange,
+  mergeFullSync,
+  SECRET_MASK,
+  sortForLiveMerge,
+  type RealtimeChange,
+} from '.';
 
 describe('full sync merge', () => {
   const current = [
@@ -147,10 +153,12 @@ describe('realtime changes', () => {
       change: { eventType: 'DELETE', old: {} },
       after: ['s_pinned', 'local_1', 's_1'],
     },
-  ] as const)('$name', ({ change, after, ...rest }) => {
-    const trashed = trashedOf('trashed' in rest ? [...rest.trashed] : []);
-    expect(ids(applyRealtimeChange(list, change, trashed))).toEqual(after);
-  });
+  ] as { name: string; change: RealtimeChange; after: string[]; trashed?: string[] }[])(
+    '$name',
+    ({ change, after, trashed = [] }) => {
+      expect(ids(applyRealtimeChange(list, change, trashedOf(trashed)))).toEqual(after);
+    },
+  );
 
   test('a secret arrives masked, by insert and by update', () => {
     const secret = clip('s_secret', { is_secret: true, content: 'enc:v2:00:11' });

@@ -20,3 +20,4 @@ export {
 export { secondsBefore, installFreshStores } from './stores';
 export { manualTimers, type ManualTimers } from './manualTimers';
 export { fakeHost, fakePlatformInfo, type FakeHost, type HostCall } from './fakeHost';
+export { waitFor } from './waitFor';
