@@ -1,0 +1,270 @@
+// Full syncs, their triggers and the ticker, pin and trash, against the real stand-in service
+// with an injected clock.
+import { afterEach, describe, expect, test } from 'vitest';
+import { authorizedRequest } from '../api';
+import { RECENTLY_DELETED_MS } from '../capture';
+import { injectFault, requestCount, startHttpFixture, waitFor } from '../test-support';
+import { clip, ids } from './clip.fixture';
+import {
+  clipFetches,
+  comeBack,
+  goOffline,
+  serviceClips,
+  syncFixture,
+  type SyncFixture,
+} from './syncApp.fixture';
+import { LIVE_PERIOD_MS, POLL_PERIOD_MS, TICK_MS } from '.';
+
+let stopSync: (() => void) | null = null;
+
+function started(fixture: SyncFixture): SyncFixture {
+  stopSync = fixture.sync.start();
+  return fixture;
+}
+
+afterEach(() => {
+  stopSync?.();
+  stopSync = null;
+});
+
+// Advances the clock and answers how many clip fetches the ticks started meanwhile.
+async function fetchesDuring(fixture: SyncFixture, ms: number): Promise<number> {
+  const before = await clipFetches();
+  await fixture.timers.advance(ms);
+  await fixture.idle();
+  return (await clipFetches()) - before;
+}
+
+async function closedPortUrl(): Promise<string> {
+  const server = await startHttpFixture({});
+  await server.close();
+  return server.url;
+}
+
+describe('ticker and triggers', () => {
+  test('without a live channel a silent sync runs every 6 s, and a focus sync moves the mark', async () => {
+    await injectFault({ method: 'GET', path: '/api/realtime/config', status: 503, count: 1 });
+    const fixture = await syncFixture();
+    const before = await clipFetches();
+    started(fixture);
+    await fixture.idle();
+    expect((await clipFetches()) - before).toBe(1);
+    expect(await fetchesDuring(fixture, TICK_MS)).toBe(0);
+    expect(await fetchesDuring(fixture, TICK_MS)).toBe(1);
+    await fixture.timers.advance(1000);
+    fixture.focus();
+    await fixture.idle();
+    // Mark at 7 s: the ticks at 9 s and 12 s find less than 6 s; the one at 15 s syncs.
+    expect(await fetchesDuring(fixture, 5000)).toBe(0);
+    expect(await fetchesDuring(fixture, 3000)).toBe(1);
+    expect(fixture.sync.live()).toBe(false);
+    expect(fixture.host.calls).toEqual([]);
+  });
+
+  test('while the channel is live, no ticker sync runs sooner than 30 s after the mark', async () => {
+    const fixture = started(await syncFixture());
+    await fixture.idle();
+    await waitFor('the channel to be live', () => fixture.sync.live());
+    expect(await fetchesDuring(fixture, LIVE_PERIOD_MS - TICK_MS)).toBe(0);
+    expect(await fetchesDuring(fixture, TICK_MS)).toBe(1);
+    expect(await fetchesDuring(fixture, POLL_PERIOD_MS * 4)).toBe(0);
+  });
+
+  test('signed out, the ticker and focus send nothing and no channel is opened', async () => {
+    const fixture = await syncFixture({ signedIn: false });
+    const configs = await requestCount('/api/realtime/config');
+    const before = await clipFetches();
+    started(fixture);
+    fixture.focus();
+    await fixture.timers.advance(LIVE_PERIOD_MS * 2);
+    await fixture.sync.syncNow({ withMessages: true });
+    expect((await clipFetches()) - before).toBe(0);
+    expect(await requestCount('/api/realtime/config')).toBe(configs);
+    expect(fixture.app.frame.state.get().toast).toBeNull();
+  });
+
+  test('focus and "picker-shown" at the same moment run one sync', async () => {
+    const fixture = await syncFixture();
+    const before = await clipFetches();
+    fixture.focus = () => {};
+    const both = Promise.all([
+      fixture.sync.syncNow({ withMessages: false }),
+      fixture.sync.syncNow({ withMessages: true }),
+    ]);
+    expect(fixture.app.frame.state.get().syncing).toBe(true);
+    await both;
+    expect((await clipFetches()) - before).toBe(1);
+    // The caller that asked for messages shared a silent sync: nothing is shown.
+    expect(fixture.app.frame.state.get()).toMatchObject({ syncing: false, toast: null });
+  });
+});
+
+describe('full sync', () => {
+  test('local clips first, then the service’s; collections replaced; message with the count', async () => {
+    const fixture = await syncFixture();
+    const session = fixture.session!;
+    const [first, second] = await serviceClips(session, ['one', 'two']);
+    await authorizedRequest(session, '/api/collections', {
+      method: 'POST',
+      body: { name: 'Work', color: '#16a34a' },
+    });
+    fixture.app.clips.apply(() => [
+      clip('local_a'),
+      clip('s_stale'),
+      clip('local_b', { content_hash: first!.content_hash }),
+      clip('local_c'),
+    ]);
+    await fixture.sync.syncNow({ withMessages: true });
+    const service = [second!.id, first!.id];
+    expect(ids(fixture.app.clips.get())).toEqual(['local_a', 'local_c', ...service]);
+    expect(fixture.app.frame.state.get()).toMatchObject({
+      toast: 'Synced 2 clips',
+      syncing: false,
+      collections: [expect.objectContaining({ name: 'Work', color: '#16a34a' })],
+    });
+  });
+
+  test('a full list keeps the local clips and the first service clips, 250 in all', async () => {
+    const fixture = await syncFixture();
+    const contents = Array.from({ length: 150 }, (_, i) => `service clip ${i}`);
+    await serviceClips(fixture.session!, contents);
+    const locals = Array.from({ length: 120 }, (_, i) => clip(`local_${i}`));
+    fixture.app.clips.apply(() => locals);
+    await fixture.sync.syncNow({ withMessages: true });
+    const list = fixture.app.clips.get();
+    expect(list).toHaveLength(250);
+    expect(ids(list.slice(0, 120))).toEqual(ids(locals));
+    expect(fixture.app.frame.state.get().toast).toBe('Synced 150 clips');
+  });
+
+  test('a failed fetch leaves the lists as they were; only a sync with messages says so', async () => {
+    const fixture = await syncFixture();
+    const list = [clip('local_a'), clip('s_1')];
+    fixture.app.clips.apply(() => list);
+    const collections = [{ id: 'c', name: 'Kept' }];
+    fixture.app.frame.state.update((state) => ({ ...state, collections }));
+    await injectFault({ method: 'GET', path: '/api/clips', status: 500, count: 2 });
+    await fixture.sync.syncNow({ withMessages: false });
+    expect(fixture.app.frame.state.get().toast).toBeNull();
+    await fixture.sync.syncNow({ withMessages: true });
+    expect(fixture.app.frame.state.get()).toMatchObject({
+      toast: 'Failed to load clips (500)',
+      collections,
+      syncing: false,
+    });
+    expect(fixture.app.clips.get()).toBe(list);
+  });
+
+  test('offline, syncs fail silently and keep every clip; back online, the merge goes on', async () => {
+    const fixture = await syncFixture();
+    const [stored] = await serviceClips(fixture.session!, ['on the service']);
+    started(fixture);
+    await fixture.idle();
+    fixture.app.clips.apply((list) => [clip('local_offline'), ...list]);
+    const online = await goOffline(fixture, await closedPortUrl());
+    await fixture.timers.advance(POLL_PERIOD_MS * 3);
+    await fixture.sync.syncNow({ withMessages: false });
+    expect(ids(fixture.app.clips.get())).toEqual(['local_offline', stored!.id]);
+    expect(fixture.app.frame.state.get().toast).toBeNull();
+    await comeBack(fixture, online);
+    expect(await fetchesDuring(fixture, POLL_PERIOD_MS)).toBe(1);
+    expect(ids(fixture.app.clips.get())).toEqual(['local_offline', stored!.id]);
+  });
+});
+
+describe('pin and trash', () => {
+  test('a pin changes here at once and then on the service, without moving the clip', async () => {
+    const fixture = await syncFixture();
+    await serviceClips(fixture.session!, ['first', 'second']);
+    await fixture.sync.syncNow({ withMessages: false });
+    const [top, below] = fixture.app.clips.get();
+    const pinning = fixture.sync.togglePin(below!);
+    expect(ids(fixture.app.clips.get())).toEqual([top!.id, below!.id]);
+    expect(fixture.app.clips.get()[1]?.is_pinned).toBe(true);
+    await pinning;
+    expect(fixture.app.frame.state.get().toast).toBe('Pinned clip');
+    await fixture.sync.syncNow({ withMessages: false });
+    expect(fixture.app.clips.get().find((c) => c.id === below!.id)?.is_pinned).toBe(true);
+    await fixture.sync.togglePin(fixture.app.clips.get().find((c) => c.id === below!.id)!);
+    expect(fixture.app.frame.state.get().toast).toBe('Unpinned clip');
+  });
+
+  test('a local clip’s pin and trash stay on the device and send nothing', async () => {
+    const fixture = await syncFixture();
+    const local = clip('local_1');
+    fixture.app.clips.apply(() => [local]);
+    const before = await requestCount('/api/clips/local_1');
+    await fixture.sync.togglePin(local);
+    expect(fixture.app.frame.state.get().toast).toBe('Pinned clip');
+    await fixture.sync.trashClip(fixture.app.clips.get()[0]!);
+    expect(fixture.app.frame.state.get().toast).toBe('Moved clip to Trash');
+    expect(fixture.app.clips.get()).toEqual([]);
+    expect(await requestCount('/api/clips/local_1')).toBe(before);
+  });
+
+  test('a trashed clip stays away from syncs for 15 s, then a sync that still finds it brings it back', async () => {
+    const fixture = await syncFixture();
+    const [kept, refused] = await serviceClips(fixture.session!, ['kept', 'refused']);
+    await fixture.sync.syncNow({ withMessages: false });
+    await injectFault({
+      method: 'DELETE',
+      path: `/api/clips/${refused!.id}`,
+      status: 500,
+      count: 1,
+    });
+    await fixture.sync.trashClip(refused!);
+    expect(fixture.app.frame.state.get().toast).toBe(
+      'Moved clip to Trash on this device only (service refused the change)',
+    );
+    await fixture.sync.syncNow({ withMessages: false });
+    expect(ids(fixture.app.clips.get())).toEqual([kept!.id]);
+    await fixture.timers.advance(RECENTLY_DELETED_MS);
+    await fixture.sync.syncNow({ withMessages: false });
+    expect(ids(fixture.app.clips.get()).sort()).toEqual([kept!.id, refused!.id].sort());
+
+    await fixture.sync.trashClip(kept!);
+    expect(fixture.app.frame.state.get().toast).toBe('Moved clip to Trash');
+    await fixture.timers.advance(RECENTLY_DELETED_MS);
+    await fixture.sync.syncNow({ withMessages: false });
+    expect(ids(fixture.app.clips.get())).toEqual([refused!.id]);
+  });
+
+  test('pin and trash that do not reach the service say so', async () => {
+    const fixture = await syncFixture();
+    const [stored] = await serviceClips(fixture.session!, ['unreachable']);
+    await fixture.sync.syncNow({ withMessages: false });
+    await injectFault({ method: 'PATCH', path: `/api/clips/${stored!.id}`, status: 503, count: 1 });
+    await fixture.sync.togglePin(stored!);
+    expect(fixture.app.frame.state.get().toast).toBe(
+      'Pinned clip on this device only (service refused the change)',
+    );
+    await goOffline(fixture, await closedPortUrl());
+    await fixture.sync.togglePin(fixture.app.clips.get()[0]!);
+    expect(fixture.app.frame.state.get().toast).toBe(
+      'Unpinned clip on this device only (service unreachable)',
+    );
+    await fixture.sync.trashClip(fixture.app.clips.get()[0]!);
+    expect(fixture.app.frame.state.get().toast).toBe(
+      'Moved clip to Trash on this device only (service unreachable)',
+    );
+    expect(fixture.app.clips.get()).toEqual([]);
+  });
+});
+
+describe('dashboard', () => {
+  test('opens the session’s service, else the configured one', async () => {
+    const fixture = await syncFixture();
+    await fixture.sync.openDashboard();
+    fixture.app.session.update(() => null);
+    fixture.app.config.change({ serverUrl: 'dash.example/' });
+    await fixture.sync.openDashboard();
+    fixture.host.failures.set('open_url', 'URL scheme is not allowed');
+    await fixture.sync.openDashboard();
+    expect(fixture.host.calls.map((call) => call.args[0])).toEqual([
+      `${fixture.session!.serverUrl}/dashboard`,
+      'https://dash.example/dashboard',
+      'https://dash.example/dashboard',
+    ]);
+    expect(fixture.app.frame.state.get().toast).toBe('URL scheme is not allowed');
+  });
+});
