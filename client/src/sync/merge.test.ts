@@ -9,6 +9,7 @@ import {
   sortForLiveMerge,
   type RealtimeChange,
 } from '.';
+import { channelName, ownRowsFilter, realtimeSocketUrl } from './channel';
 
 describe('full sync merge', () => {
   const current = [
@@ -179,4 +180,11 @@ describe('realtime changes', () => {
     expect(next).toHaveLength(CLIP_LIST_CAP);
     expect(next[0]?.id).toBe('s_new');
   });
+});
+
+test('each subscription names a new channel, filtered to the user’s own rows', () => {
+  expect(channelName('u1', 1768478400000)).toBe('desktop-clips-realtime-u1-1768478400000');
+  expect(ownRowsFilter('u1')).toBe('user_id=eq.u1');
+  expect(realtimeSocketUrl('https://rt.example/')).toBe('wss://rt.example/realtime/v1');
+  expect(realtimeSocketUrl('http://127.0.0.1:4000')).toBe('ws://127.0.0.1:4000/realtime/v1');
 });
