@@ -9,3 +9,4 @@ export {
   type AuthOptions,
 } from './createAuth';
 export type { AuthMode, SignInFormState } from './form';
+export { SignInForm } from './SignInForm';
