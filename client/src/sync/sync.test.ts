@@ -1,7 +1,9 @@
 // Full syncs, their triggers and the ticker, pin and trash, against the real stand-in service
 // with an injected clock.
 import { afterEach, describe, expect, test } from 'vitest';
-import { authorizedRequest } from '../api';
+import { authorizedRequest, refreshSession, setApiClock } from '../api';
+import { createAuth } from '../auth';
+import { saveStoredSession } from '../storage';
 import { RECENTLY_DELETED_MS } from '../capture';
 import { injectFault, requestCount, startHttpFixture, waitFor } from '../test-support';
 import { clip, ids } from './clip.fixture';
@@ -170,6 +172,28 @@ describe('full sync', () => {
     expect(await fetchesDuring(fixture, POLL_PERIOD_MS)).toBe(1);
     expect(ids(fixture.app.clips.get())).toEqual(['local_offline', stored!.id]);
   });
+});
+
+test('a session that expires during a sync ends in the banner, keeps the collections, and later triggers do nothing', async () => {
+  const fixture = await syncFixture();
+  const session = fixture.session!;
+  const stopAuth = await createAuth(fixture.app).start();
+  try {
+    const collections = [{ id: 'c', name: 'Kept' }];
+    fixture.app.frame.state.update((state) => ({ ...state, collections }));
+    // Another device spent the refresh token, and this token is 30 s from its expiry.
+    await refreshSession(session);
+    await saveStoredSession(session);
+    setApiClock(() => ((session.expiresAt ?? 0) - 30) * 1000);
+    await fixture.sync.syncNow({ withMessages: true });
+    expect(fixture.app.session.get()).toBeNull();
+    expect(fixture.app.frame.state.get()).toMatchObject({ sessionExpired: true, collections });
+    const before = await clipFetches();
+    await fixture.sync.syncNow({ withMessages: true });
+    expect(await clipFetches()).toBe(before);
+  } finally {
+    stopAuth();
+  }
 });
 
 describe('pin and trash', () => {
