@@ -65,6 +65,7 @@ export function startRealtime(context: SyncContext, options: RealtimeOptions = {
     if (!config || mine !== generation) return;
     const current = context.session.get();
     if (!current?.accessToken) return;
+    // This client keeps no session of its own and never renews a token: it presents the one set here.
     const client = new RealtimeClient(realtimeSocketUrl(config.url), {
       params: { apikey: config.anonKey },
       ...(options.transport ? { transport: options.transport } : {}),

@@ -126,17 +126,23 @@ describe('full sync', () => {
     });
   });
 
-  test('a full list keeps the local clips and the first service clips, 250 in all', async () => {
+  test('a full list keeps the local clips and the first service clips, 250 in all; no collections left', async () => {
     const fixture = await syncFixture();
     const contents = Array.from({ length: 150 }, (_, i) => `service clip ${i}`);
     await serviceClips(fixture.session!, contents);
     const locals = Array.from({ length: 120 }, (_, i) => clip(`local_${i}`));
     fixture.app.clips.apply(() => locals);
+    const gone = [{ id: 'deleted-on-the-web', name: 'Old' }];
+    fixture.app.frame.state.update((state) => ({ ...state, collections: gone }));
     await fixture.sync.syncNow({ withMessages: true });
     const list = fixture.app.clips.get();
     expect(list).toHaveLength(250);
     expect(ids(list.slice(0, 120))).toEqual(ids(locals));
-    expect(fixture.app.frame.state.get().toast).toBe('Synced 150 clips');
+    // The account has no collections: the menu's list empties.
+    expect(fixture.app.frame.state.get()).toMatchObject({
+      toast: 'Synced 150 clips',
+      collections: [],
+    });
   });
 
   test('a failed fetch leaves the lists as they were; only a sync with messages says so', async () => {
