@@ -1,4 +1,4 @@
-// The sync rules as tables over small lists: the full-sync merge, the live order, realtime changes, naming.
+// The sync rules as tables: the full-sync merge, the live order, realtime changes, channel naming.
 import { describe, expect, test } from 'vitest';
 import { CLIP_LIST_CAP } from '../capture';
 import { clip, ids, trashedOf } from './clip.fixture';
