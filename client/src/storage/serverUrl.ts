@@ -1,7 +1,14 @@
 // The web service's base URL: the built-in default, normalisation, the localhost rule and the candidates.
 
-// Fixed at build time: the hosted service for release builds, the local stand-in otherwise.
-export const DEFAULT_SERVER_URL: string = __FERROWYN_SERVER_URL__;
+declare global {
+  // Set by the desktop host before the page's scripts run, when it was started with another service.
+  var __FERROWYN_SERVICE_URL__: string | undefined;
+}
+
+// The service the host names, else the one fixed at build time (the hosted service for release
+// builds, the local stand-in otherwise).
+export const DEFAULT_SERVER_URL: string =
+  globalThis.__FERROWYN_SERVICE_URL__ || __FERROWYN_SERVER_URL__;
 
 // Trims, drops trailing slashes and adds "https://" when no scheme is given; never fails.
 export function normalizeServerUrl(text: string | null | undefined): string {

@@ -8,6 +8,7 @@
 
 #include "window/content_security_policy.h"
 #include "window/page_scheme_handler.h"
+#include "window/service_address.h"
 
 namespace ferrowyn {
 namespace {
@@ -34,13 +35,15 @@ Result<AppContext> build_on_this_thread() {
 #endif
     const auto html = read_resource(":/client/index.html");
     if (!html) return Error{"the compiled-in page has no index.html"};
-    const std::string policy = content_security_policy(FW_SERVER_URL);
+    const std::string service = service_base_url(system_environment(), FW_SERVER_URL);
+    const std::string policy = content_security_policy(service);
     context.index_html = QByteArray::fromStdString(inject_csp_meta(html->toStdString(), policy));
 
     const auto channel = read_resource(":/qtwebchannel/qwebchannel.js");
     const auto bridge = read_resource(":/bridge/ferrowyn-bridge.js");
     if (!channel || !bridge) return Error{"the page bridge script is missing"};
-    context.bridge_script = *channel + "\n" + *bridge;
+    context.bridge_script =
+        QByteArray::fromStdString(service_url_script(service)) + *channel + "\n" + *bridge;
     return context;
 }
 
