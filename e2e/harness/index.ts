@@ -56,3 +56,17 @@ export { launchChromium, servePage, servePreview } from './preview';
 export { startPasteTarget } from './paste-target';
 export type { PasteTarget, PasteTargetOptions } from './paste-target';
 export type { PreviewServer } from './preview';
+export {
+  openSettings,
+  recordToasts,
+  signedInEmail,
+  signInWithEmail,
+  signOut,
+  submitEmailForm,
+  toastMatching,
+} from './account';
+export type { Account } from './account';
+export { installSigninBrowser } from './signinBrowser';
+export type { SigninBrowser } from './signinBrowser';
+export { callApi, serviceAuthenticate, serviceEnv, startService } from './service';
+export type { RunningService } from './service';

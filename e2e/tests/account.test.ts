@@ -1,0 +1,80 @@
+// Signing in from the settings screen of the real app against a stand-in service of its own:
+// the email form (sign-up, sign-out, a refused sign-in, sign-in), and the browser sign-in, where
+// the app's URL opener starts headless Chromium on the service's page, which posts the session
+// to the app's listener.
+import { afterAll, beforeAll, expect, test } from 'vitest';
+import {
+  desktopSession,
+  installSigninBrowser,
+  openSettings,
+  recordToasts,
+  serviceAuthenticate,
+  serviceEnv,
+  signedInEmail,
+  signInWithEmail,
+  signOut,
+  startService,
+  submitEmailForm,
+  toastMatching,
+  waitFor,
+} from '../harness';
+
+const service = await startService();
+const browser = installSigninBrowser();
+const ctx = desktopSession({ env: { ...serviceEnv(service), ...browser.env } });
+
+beforeAll(() => recordToasts(ctx.page));
+
+afterAll(async () => {
+  await browser.close();
+  await service.stop();
+});
+
+const account = { email: `e2e.${process.pid}@example.test`, password: 'e2e-password' };
+
+test('create an account, sign out, be refused a wrong password, sign in', async () => {
+  const page = ctx.page;
+  expect(await signedInEmail(page)).toBeNull();
+  await signInWithEmail(page, account, 'Create Account');
+  expect(await toastMatching(page, /^Signed in as /)).toBe(`Signed in as ${account.email}`);
+  expect(await page.locator('.auth-panel').count()).toBe(0);
+
+  await signOut(page);
+  expect(await toastMatching(page, /^Signed out/)).toBe('Signed out (local capture still active)');
+
+  await submitEmailForm(page, { ...account, password: 'not-the-password' }, 'Sign In');
+  expect(await page.locator('.fw-signin-error').innerText()).toBe('Invalid email or password');
+  await signInWithEmail(page, account);
+  expect(await signedInEmail(page)).toBe(account.email);
+  await signOut(page);
+});
+
+test('sign in with the browser: the opened page posts the session back to the app', async () => {
+  const page = ctx.page;
+  const web = { email: `web.${process.pid}@example.test`, password: 'web-password' };
+  await serviceAuthenticate(service.baseUrl, 'signup', web.email, web.password);
+  await openSettings(page);
+  await page.click('.fw-google-btn', { force: true });
+
+  const signInPage = await browser.page(`${service.baseUrl}/desktop/auth?`);
+  const opened = new URL(signInPage.url());
+  expect([...opened.searchParams.keys()]).toEqual(['port', 'state', 'provider']);
+  expect(opened.searchParams.get('state')).toMatch(/^[0-9a-f]{48}$/);
+  expect(opened.searchParams.get('provider')).toBe('google');
+  expect(await page.locator('.fw-google-btn').innerText()).toBe('Waiting for Google Sign-In...');
+
+  await signInPage.fill('#fw-email', web.email);
+  await signInPage.fill('#fw-password', web.password);
+  await signInPage.click('#fw-submit');
+  await signInPage.waitForSelector('#fw-status.fw-success');
+
+  await waitFor(
+    'the app to adopt the session',
+    async () => (await signedInEmail(page)) === web.email,
+  );
+  expect(await toastMatching(page, /^Signed in with Google/)).toBe(
+    `Signed in with Google as ${web.email}`,
+  );
+  expect(await page.locator('.auth-panel').count()).toBe(0);
+  expect(browser.opened()).toHaveLength(1);
+});
