@@ -7,6 +7,7 @@ import './frame/base.css';
 import './frame/frame.css';
 import './picker/picker.css';
 import './picker/rows.css';
+import './auth/signin.css';
 
 const app = createApp({ host: hostPort, timers: systemTimers() });
 const root = document.getElementById('root');

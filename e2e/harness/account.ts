@@ -2,6 +2,10 @@
 import type { Page } from 'playwright-core';
 import { waitFor } from './processes';
 
+// For apps that sign in: with no session bus the session key comes from the key file at once,
+// where a bus without a credential store would first keep the sign-in waiting for its time-out.
+export const NO_CREDENTIAL_STORE = { DBUS_SESSION_BUS_ADDRESS: 'unix:path=/nonexistent/bus' };
+
 export interface Account {
   email: string;
   password: string;
@@ -11,7 +15,7 @@ export interface Account {
 export async function openSettings(page: Page): Promise<void> {
   if ((await page.locator('.auth-panel').count()) > 0) return;
   await page.click('button[aria-label="Account & Settings"]', { force: true });
-  await page.waitForSelector('.auth-panel');
+  await waitFor('the settings screen', async () => (await page.locator('.auth-panel').count()) > 0);
 }
 
 // The email in the footer, or null while signed out.

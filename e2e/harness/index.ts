@@ -57,6 +57,7 @@ export { startPasteTarget } from './paste-target';
 export type { PasteTarget, PasteTargetOptions } from './paste-target';
 export type { PreviewServer } from './preview';
 export {
+  NO_CREDENTIAL_STORE,
   openSettings,
   recordToasts,
   signedInEmail,

@@ -39,6 +39,16 @@ echo $! > "$profile/pid"
 `;
 }
 
+// Sends the signal; answers whether the process was there to receive it.
+function signal(pid: number, name: NodeJS.Signals | 0): boolean {
+  try {
+    process.kill(pid, name);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
 export function installSigninBrowser(): SigninBrowser {
   const dir = mkdtempSync(path.join(tmpdir(), 'fw-e2e-browser-'));
   const opener = path.join(dir, 'xdg-open');
@@ -81,17 +91,14 @@ export function installSigninBrowser(): SigninBrowser {
     page: pageAt,
     async close() {
       for (const browser of connected) await browser.close().catch(() => {});
-      for (const profile of profiles()) {
-        const pidFile = path.join(profile, 'pid');
-        const pid = existsSync(pidFile) ? Number(readFileSync(pidFile, 'utf8')) : 0;
-        if (pid > 0) {
-          try {
-            process.kill(pid, 'SIGTERM');
-          } catch {
-            // Already gone.
-          }
-        }
-      }
+      const pids = profiles()
+        .map((profile) => path.join(profile, 'pid'))
+        .filter((file) => existsSync(file))
+        .map((file) => Number(readFileSync(file, 'utf8')))
+        .filter((pid) => pid > 0);
+      for (const pid of pids) signal(pid, 'SIGTERM');
+      // The profile folders go once their browsers have stopped writing to them.
+      await waitFor('the sign-in browsers to end', () => pids.every((pid) => !signal(pid, 0)));
       rmSync(dir, { recursive: true, force: true });
     },
   };

@@ -5,6 +5,7 @@
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import {
   desktopSession,
+  NO_CREDENTIAL_STORE,
   installSigninBrowser,
   openSettings,
   recordToasts,
@@ -21,7 +22,9 @@ import {
 
 const service = await startService();
 const browser = installSigninBrowser();
-const ctx = desktopSession({ env: { ...serviceEnv(service), ...browser.env } });
+const ctx = desktopSession({
+  env: { ...serviceEnv(service), ...browser.env, ...NO_CREDENTIAL_STORE },
+});
 
 beforeAll(() => recordToasts(ctx.page));
 

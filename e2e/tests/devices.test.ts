@@ -3,6 +3,7 @@
 import { afterAll, beforeAll, test } from 'vitest';
 import {
   desktopSession,
+  NO_CREDENTIAL_STORE,
   persistedContents,
   serviceEnv,
   signInWithEmail,
@@ -14,12 +15,13 @@ import {
 } from '../harness';
 
 const service = await startService();
-const ctx = desktopSession({ display: { tray: false }, env: serviceEnv(service) });
+const env = { ...serviceEnv(service), ...NO_CREDENTIAL_STORE };
+const ctx = desktopSession({ display: { tray: false }, env });
 const account = { email: `devices.${process.pid}@example.test`, password: 'devices-password' };
 let other: SecondDevice;
 
 beforeAll(async () => {
-  other = await startSecondDevice(serviceEnv(service));
+  other = await startSecondDevice(env);
   await signInWithEmail(ctx.page, account, 'Create Account');
   await signInWithEmail(other.page, account);
 });

@@ -1,4 +1,5 @@
 // The page's component tree: the frame with each area's screens and parts put in its slots.
+import { SignInForm } from '../auth';
 import { Frame } from '../frame';
 import { PickerScreen } from '../picker';
 import type { App } from './createApp';
@@ -22,6 +23,9 @@ export function AppRoot({ app }: { app: App }) {
       session={app.session}
       host={app.deps.host}
       picker={picker}
+      sync={app.sync}
+      auth={app.auth}
+      signInForm={<SignInForm auth={app.auth} />}
     />
   );
 }

@@ -1,5 +1,6 @@
 // The composition root: builds every area's store and actions from the injected host and clock.
 import { setApiClock } from '../api';
+import { createAuth, type AuthArea } from '../auth';
 import {
   canvasThumbnail,
   createCapture,
@@ -22,6 +23,7 @@ import {
   type ConfigStore,
   type StoredSession,
 } from '../storage';
+import { createSync, type SyncArea } from '../sync';
 
 export interface AppDeps {
   host: HostPort;
@@ -44,6 +46,8 @@ export interface App {
   frame: FrameArea;
   capture: CaptureArea;
   picker: PickerArea;
+  sync: SyncArea;
+  auth: AuthArea;
   // Everything startApp subscribed or started; the page's close ends them all.
   disposers: Disposers;
 }
@@ -76,6 +80,9 @@ export function createApp(deps: AppDeps): App {
     makeThumbnail: deps.makeThumbnail ?? canvasThumbnail,
   });
   const picker = createPicker({ host, timers, config, showToast: frame.showToast });
+  const areas = { deps, config, session, clips, recentlyDeleted, frame };
+  const sync = createSync(areas, { uploadPending: capture.uploadPendingLocalClips });
+  const auth = createAuth(areas, { syncNow: sync.syncNow });
   disposers.add(frame.dispose);
   disposers.add(recentlyDeleted.clear);
   disposers.add(capture.dispose);
@@ -90,6 +97,8 @@ export function createApp(deps: AppDeps): App {
     frame,
     capture,
     picker,
+    sync,
+    auth,
     disposers,
   };
 }

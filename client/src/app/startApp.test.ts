@@ -1,11 +1,11 @@
 // Start-up against a fake host: the order of the host calls and subscriptions, events routed to
 // their actions, the theme followed, and one call ending them all.
-import { expect, test } from 'vitest';
+import { expect, test, vi } from 'vitest';
 import { fakeHost, installFreshStores, manualTimers } from '../test-support';
 import { toggleLaunchAtLogin } from '../frame';
 import { createApp, startApp } from '.';
 
-test('platform and pause are read before the events are subscribed in their order; stop ends them', async () => {
+test('the sign-in callback first, then platform and pause before the events in their order; stop ends them', async () => {
   installFreshStores();
   const host = fakeHost();
   host.paused = true;
@@ -17,6 +17,7 @@ test('platform and pause are read before the events are subscribed in their orde
     'get_launch_at_login',
   ]);
   expect(host.subscribed()).toEqual([
+    'desktop-oauth-callback',
     'clipboard-changed',
     'picker-shown',
     'capture-paused-changed',
@@ -29,7 +30,7 @@ test('platform and pause are read before the events are subscribed in their orde
   expect(host.subscribed()).toEqual([]);
 });
 
-test('events reach their actions: a copy becomes a clip, "picker-shown" opens the picker', async () => {
+test('events reach their actions: a copy becomes a clip, "picker-shown" opens the picker, the tray opens the dashboard', async () => {
   installFreshStores();
   const host = fakeHost();
   const app = createApp({ host, timers: manualTimers() });
@@ -50,6 +51,9 @@ test('events reach their actions: a copy becomes a clip, "picker-shown" opens th
   host.emit('picker-shown');
   expect(app.frame.state.get().screen).toBe('picker');
   expect(app.picker.state.get().selectedIndex).toBe(0);
+  host.emit('open-dashboard-requested');
+  await vi.waitFor(() => expect(host.commandNames()).toContain('open_url'));
+  expect(host.calls.at(-1)?.args).toEqual([`${app.config.get().serverUrl}/dashboard`]);
 });
 
 test('the system preference is asked again only when the configured theme changes', async () => {

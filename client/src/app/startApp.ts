@@ -27,6 +27,9 @@ export async function startApp(app: App): Promise<() => void> {
   app.disposers.add(followConfiguredTheme(app));
   const stored = await loadStoredSession();
   app.session.update(() => stored);
+  // The expiry handler is in place before the first request; sync starts without waiting for the host.
+  app.disposers.add(await app.auth.start());
+  app.disposers.add(app.sync.start());
 
   const [platform, paused] = await Promise.all([
     host.getPlatformInfo().catch(() => null),
@@ -52,7 +55,7 @@ export async function startApp(app: App): Promise<() => void> {
   );
   await keep(
     app,
-    host.onOpenDashboardRequested(() => undefined),
+    host.onOpenDashboardRequested(() => void app.sync.openDashboard()),
   );
   // The start-at-login entry may have been changed in the desktop's own settings meanwhile.
   await adoptLaunchAtLogin(app.config, host);

@@ -12,7 +12,9 @@ let page: Page;
 const authRequests: string[] = [];
 
 const entry = fileURLToPath(new URL('./signInForm.fixture.ts', import.meta.url));
-const styles = fileURLToPath(new URL('./signin.css', import.meta.url));
+const styles = ['../frame/base.css', './signin.css'].map((file) =>
+  fileURLToPath(new URL(file, import.meta.url)),
+);
 
 async function openForm(theme = 'light'): Promise<Page> {
   const opened = await served.browser.newPage();
@@ -21,7 +23,7 @@ async function openForm(theme = 'light'): Promise<Page> {
   });
   const query = new URLSearchParams({ service: service.baseUrl, theme });
   await opened.goto(`${served.url}?${query.toString()}`);
-  await opened.addStyleTag({ path: styles });
+  for (const path of styles) await opened.addStyleTag({ path });
   await opened.waitForSelector('form.fw-signin');
   return opened;
 }

@@ -23,7 +23,9 @@ export interface SyncArea extends SyncActions {
   live(): boolean;
 }
 
+// Outside a page (the tests in Node) there is no window to gain the focus.
 function watchWindowFocus(onFocus: () => void): Dispose {
+  if (typeof window === 'undefined') return () => {};
   window.addEventListener('focus', onFocus);
   return () => window.removeEventListener('focus', onFocus);
 }
