@@ -1,0 +1,131 @@
+// Sync in the composed page, against the stand-in service with an injected clock: what was copied
+// signed out goes up 20 per sync after a sign-in, and copies made while the service is down stay
+// here and go up once it is back.
+import { createHash } from 'node:crypto';
+import { afterEach, beforeEach, expect, test } from 'vitest';
+import { fetchClips } from '../api';
+import { createApp, startApp, type App } from '../app';
+import { isLocalClip } from '../capture';
+import type { ClipboardPayload } from '../host';
+import { saveStoredSession } from '../storage';
+import {
+  fakeHost,
+  installFreshStores,
+  manualTimers,
+  requestCount,
+  signUp,
+  startHttpFixture,
+  waitFor,
+  type FakeHost,
+  type ManualTimers,
+} from '../test-support';
+import { SYNC_AFTER_SIGN_IN_MS } from '../auth';
+import { POLL_PERIOD_MS } from '.';
+
+let host: FakeHost;
+let timers: ManualTimers;
+let app: App;
+let stop: () => void;
+const toasts: string[] = [];
+
+function copied(content: string): ClipboardPayload {
+  return {
+    kind: 'text',
+    content,
+    contentHash: createHash('sha256').update(content).digest('hex'),
+    imageBase64: null,
+    width: null,
+    height: null,
+    sourceDomain: 'desktop:linux',
+    copiedAt: '0',
+  };
+}
+
+const localLeft = () => app.clips.get().filter(isLocalClip).length;
+const idle = () => waitFor('the sync to end', () => !app.frame.state.get().syncing);
+const uploads = () => requestCount('/api/clips/sync');
+
+beforeEach(async () => {
+  installFreshStores();
+  host = fakeHost();
+  timers = manualTimers();
+  app = createApp({ host, timers });
+  toasts.length = 0;
+  const showToast = app.frame.showToast;
+  app.frame.showToast = (text) => {
+    toasts.push(text);
+    showToast(text);
+  };
+  stop = await startApp(app);
+});
+
+afterEach(() => stop());
+
+async function signInWithBrowser(): Promise<Awaited<ReturnType<typeof signUp>>> {
+  const session = await signUp();
+  await saveStoredSession(null);
+  host.emit('desktop-oauth-callback', {
+    access_token: session.accessToken,
+    refresh_token: session.refreshToken,
+    expires_at: session.expiresAt,
+    serverUrl: session.serverUrl,
+    user: session.user,
+  });
+  await waitFor('the sign-in', () => app.session.get());
+  return session;
+}
+
+test('45 clips copied signed out go up 20, 20 and 5 over the syncs after a sign-in', async () => {
+  for (let i = 0; i < 45; i += 1) {
+    host.emit('clipboard-changed', copied(`signed out ${i}`));
+    await timers.advance(1);
+  }
+  await waitFor('45 clips', () => app.clips.get().length === 45);
+  const before = await uploads();
+  const session = await signInWithBrowser();
+
+  const left: number[] = [];
+  await timers.advance(SYNC_AFTER_SIGN_IN_MS);
+  await idle();
+  left.push(localLeft());
+  for (let sync = 0; sync < 2; sync += 1) {
+    await timers.advance(POLL_PERIOD_MS);
+    await idle();
+    left.push(localLeft());
+  }
+  expect(left).toEqual([25, 5, 0]);
+  expect((await uploads()) - before).toBe(3);
+  expect(await fetchClips(session)).toHaveLength(45);
+  // Newest first, as captured, and as the service lists them.
+  expect(app.clips.get().map((clip) => clip.content)).toEqual(
+    Array.from({ length: 45 }, (_, i) => `signed out ${44 - i}`),
+  );
+});
+
+test('with the service down, copies stay here and silent syncs say nothing; back up, nothing is lost', async () => {
+  const session = await signInWithBrowser();
+  await timers.advance(SYNC_AFTER_SIGN_IN_MS);
+  await idle();
+  const closed = await startHttpFixture({});
+  await closed.close();
+  const down = { ...session, serverUrl: closed.url };
+  await saveStoredSession(down);
+  app.session.update(() => down);
+
+  host.emit('clipboard-changed', copied('copied while the service is down'));
+  await waitFor('the upload to fail', () => toasts.some((t) => t.startsWith('Saved locally (')));
+  toasts.length = 0;
+  await timers.advance(POLL_PERIOD_MS * 3);
+  await idle();
+  expect(toasts).toEqual([]);
+  expect(localLeft()).toBe(1);
+
+  await saveStoredSession(session);
+  app.session.update(() => session);
+  await timers.advance(POLL_PERIOD_MS);
+  await idle();
+  expect(localLeft()).toBe(0);
+  const stored = await fetchClips(session);
+  expect(stored.map((clip) => clip.content)).toEqual(['copied while the service is down']);
+  expect(app.clips.get().map((clip) => clip.id)).toEqual(stored.map((clip) => clip.id));
+});
