@@ -2,6 +2,9 @@
 // the email form (sign-up, sign-out, a refused sign-in, sign-in), and the browser sign-in, where
 // the app's URL opener starts headless Chromium on the service's page, which posts the session
 // to the app's listener.
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import {
   desktopSession,
@@ -26,14 +29,33 @@ const ctx = desktopSession({
   env: { ...serviceEnv(service), ...browser.env, ...NO_CREDENTIAL_STORE },
 });
 
+// Screenshots of the form, kept in FW_SCREENSHOT_DIR when set.
+const keepShots = process.env.FW_SCREENSHOT_DIR;
+const shots = keepShots ?? mkdtempSync(path.join(tmpdir(), 'fw-e2e-account-'));
+
 beforeAll(() => recordToasts(ctx.page));
 
 afterAll(async () => {
+  if (!keepShots) rmSync(shots, { recursive: true, force: true });
   await browser.close();
   await service.stop();
 });
 
 const account = { email: `e2e.${process.pid}@example.test`, password: 'e2e-password' };
+
+test.each(['light', 'dark'])('the sign-in form in %s fits the settings screen', async (theme) => {
+  const page = ctx.page;
+  await openSettings(page);
+  await page.click(`.fw-theme-tabs .tab-btn:text-is("${theme}")`, { force: true });
+  await page.evaluate(() => document.querySelector('.fw-signin')?.scrollIntoView());
+  const file = path.join(shots, `signin-${theme}.png`);
+  await page.screenshot({ path: file });
+  const fits = await page.evaluate(() => {
+    const form = document.querySelector('.fw-signin')!.getBoundingClientRect();
+    return form.left >= 0 && form.right <= innerWidth;
+  });
+  expect(fits).toBe(true);
+});
 
 test('create an account, sign out, be refused a wrong password, sign in', async () => {
   const page = ctx.page;
@@ -47,6 +69,7 @@ test('create an account, sign out, be refused a wrong password, sign in', async 
 
   await submitEmailForm(page, { ...account, password: 'not-the-password' }, 'Sign In');
   expect(await page.locator('.fw-signin-error').innerText()).toBe('Invalid email or password');
+  await page.screenshot({ path: path.join(shots, 'signin-refused.png') });
   await signInWithEmail(page, account);
   expect(await signedInEmail(page)).toBe(account.email);
   await signOut(page);
@@ -65,6 +88,7 @@ test('sign in with the browser: the opened page posts the session back to the ap
   expect(opened.searchParams.get('state')).toMatch(/^[0-9a-f]{48}$/);
   expect(opened.searchParams.get('provider')).toBe('google');
   expect(await page.locator('.fw-google-btn').innerText()).toBe('Waiting for Google Sign-In...');
+  await page.screenshot({ path: path.join(shots, 'signin-waiting.png') });
 
   await signInPage.fill('#fw-email', web.email);
   await signInPage.fill('#fw-password', web.password);
