@@ -3,7 +3,15 @@
 import { authenticate, setSessionExpiredHandler } from '../api';
 import type { FrameArea } from '../frame';
 import type { HostPort, OAuthCallbackPayload } from '../host';
-import { createStore, patch, timerSlot, type Dispose, type Store, type Timers } from '../state';
+import {
+  createStore,
+  failureMessage,
+  patch,
+  timerSlot,
+  type Dispose,
+  type Store,
+  type Timers,
+} from '../state';
 import { saveStoredSession, type ConfigStore, type StoredSession } from '../storage';
 import { acceptsCallback, sessionFromCallback } from './callback';
 import { initialSignInForm, type AuthMode, type SignInFormState } from './form';
@@ -49,11 +57,6 @@ export interface AuthArea extends AuthActions {
   endExpiredSession(): Promise<void>;
   // Subscribes to the sign-in callback and installs the expiry handler; the answer ends both.
   start(): Promise<Dispose>;
-}
-
-function failureText(failure: unknown): string {
-  if (failure instanceof Error) return failure.message;
-  return typeof failure === 'string' ? failure : '';
 }
 
 export function createAuth(context: AuthContext, options: AuthOptions = {}): AuthArea {
@@ -109,7 +112,7 @@ export function createAuth(context: AuthContext, options: AuthOptions = {}): Aut
       });
     } catch (failure: unknown) {
       if (pendingNonce !== nonce) return;
-      endBrowserWait({ error: failureText(failure) || 'Could not start Google Sign-In.' });
+      endBrowserWait({ error: failureMessage(failure) || 'Could not start Google Sign-In.' });
     }
   }
 
@@ -125,7 +128,7 @@ export function createAuth(context: AuthContext, options: AuthOptions = {}): Aut
   async function openPasswordReset(): Promise<void> {
     const url = passwordResetUrl(context.config.get().serverUrl, form.get().email);
     await host.openExternalUrl(url).catch((failure: unknown) => {
-      frame.showToast(failureText(failure) || 'Could not open the password reset page');
+      frame.showToast(failureMessage(failure) || 'Could not open the password reset page');
     });
   }
 

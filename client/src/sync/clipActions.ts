@@ -2,8 +2,9 @@
 import { deleteClip, setClipPinned } from '../api';
 import { isLocalClip, removeById, setPinned } from '../capture';
 import type { Clip } from '../records';
+import { failureMessage } from '../state';
 import { normalizeServerUrl, type StoredSession } from '../storage';
-import { failureText, keepRefreshed, type SyncContext } from './context';
+import { keepRefreshed, type SyncContext } from './context';
 
 // How a request to the service ended: accepted, refused with an error status, or never answered.
 type Reach = 'accepted' | 'refused' | 'unreachable';
@@ -59,6 +60,6 @@ export async function openDashboard(context: SyncContext): Promise<void> {
   try {
     await context.deps.host.openExternalUrl(dashboardUrl(context));
   } catch (failure: unknown) {
-    context.frame.showToast(failureText(failure, 'Could not open the Web Dashboard'));
+    context.frame.showToast(failureMessage(failure) || 'Could not open the Web Dashboard');
   }
 }

@@ -20,10 +20,3 @@ export function keepRefreshed(session: Store<StoredSession | null>): (next: Stor
   return (next) =>
     session.update((current) => (current && current.user?.id === next.user?.id ? next : current));
 }
-
-// The failure's message (host commands reject with a plain string), or the fallback when it has none.
-export function failureText(failure: unknown, fallback: string): string {
-  const text =
-    failure instanceof Error ? failure.message : typeof failure === 'string' ? failure : '';
-  return text || fallback;
-}

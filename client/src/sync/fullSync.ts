@@ -2,9 +2,9 @@
 // merge them into the list. One runs at a time; callers arriving meanwhile share it.
 import { fetchClips, fetchCollections } from '../api';
 import type { Clip, Collection } from '../records';
-import { patch } from '../state';
+import { failureMessage, patch } from '../state';
 import type { StoredSession } from '../storage';
-import { failureText, keepRefreshed, type SyncContext } from './context';
+import { keepRefreshed, type SyncContext } from './context';
 import { mergeFullSync } from './merge';
 
 // The capture pipeline's upload queue: sends up to 20 clips that exist only here. Never rejects.
@@ -39,7 +39,7 @@ async function runOnce(
     try {
       fetched = await fetchAccount(context, current);
     } catch (failure: unknown) {
-      if (withMessages) frame.showToast(failureText(failure, 'Sync failed'));
+      if (withMessages) frame.showToast(failureMessage(failure) || 'Sync failed');
       return;
     }
     // Signed out, or into another account, while the answers were on their way: they are stale.
