@@ -7,6 +7,7 @@ import type { Clip } from '../records';
 import { loadStoredSession, type StoredSession } from '../storage';
 import { serviceUrl, signUp, TEST_PASSWORD, waitFor } from '../test-support';
 import { authenticate, callApi } from '../../../service/tests-js/service-process';
+import { clip } from './clip.fixture';
 import { syncFixture, uploadItem, type SyncFixture } from './syncApp.fixture';
 import { SECRET_MASK } from '.';
 
@@ -45,27 +46,6 @@ async function afterMarker(): Promise<void> {
   fixture.app.clips.apply((clips) => clips.filter((clip) => clip.id !== marker.id));
 }
 
-// A clip copied on this device and not uploaded yet.
-function localClip(content: string, hash: string): Clip {
-  return {
-    id: `local_${Date.now()}_abcde`,
-    user_id: fixture.session!.user.id,
-    content,
-    content_hash: hash,
-    clip_type: 'text',
-    source_domain: null,
-    is_pinned: false,
-    is_secret: false,
-    secret_label: null,
-    use_count: 1,
-    collection_id: null,
-    tags: ['desktop'],
-    metadata: null,
-    created_at: new Date().toISOString(),
-    last_copied_at: new Date().toISOString(),
-  };
-}
-
 beforeEach(async () => {
   fixture = await syncFixture();
   otherDevice = await otherSession(fixture.session!.user.email);
@@ -101,7 +81,7 @@ describe('changes from another device', () => {
 
   test('an insert with a local clip’s content hash replaces the local clip', async () => {
     const hash = 'f'.repeat(64);
-    const local = localClip('copied here', hash);
+    const local = clip(`local_${Date.now()}_abcde`, { content: 'copied here', content_hash: hash });
     fixture.app.clips.apply((clips) => [local, ...clips]);
     const stored = await syncedFromOtherDevice('copied here', hash);
     await waitFor('the service copy', () => find(stored.id));
@@ -127,17 +107,17 @@ describe('changes from another device', () => {
   });
 
   test('a clip trashed here and synced again elsewhere within 15 s stays away, later it is back', async () => {
-    const clip = await syncedFromOtherDevice('trash me');
-    await waitFor('the insert', () => find(clip.id));
-    await fixture.sync.trashClip(find(clip.id)!);
+    const trashed = await syncedFromOtherDevice('trash me');
+    await waitFor('the insert', () => find(trashed.id));
+    await fixture.sync.trashClip(find(trashed.id)!);
     expect(fixture.app.frame.state.get().toast).toBe('Moved clip to Trash');
-    await syncedFromOtherDevice('trash me', clip.content_hash);
+    await syncedFromOtherDevice('trash me', trashed.content_hash);
     await afterMarker();
-    expect(find(clip.id)).toBeUndefined();
+    expect(find(trashed.id)).toBeUndefined();
 
     await fixture.timers.advance(RECENTLY_DELETED_MS);
-    await syncedFromOtherDevice('trash me', clip.content_hash);
-    await waitFor('the clip to come back', () => find(clip.id));
+    await syncedFromOtherDevice('trash me', trashed.content_hash);
+    await waitFor('the clip to come back', () => find(trashed.id));
   });
 });
 
