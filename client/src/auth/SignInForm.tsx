@@ -3,7 +3,7 @@ import { LoaderCircle } from 'lucide-preact';
 import type { JSX } from 'preact';
 import { useStore } from '../state';
 import type { AuthArea } from './createAuth';
-import type { AuthMode } from './form';
+import type { AuthMode } from '../api';
 import { GoogleMark } from './GoogleMark';
 
 const MODES: { mode: AuthMode; label: string }[] = [

@@ -1,6 +1,6 @@
 // The sign-in flows: email and browser sign-in, adopting a session, password reset, sign-out and
 // what happens when the service ends the session.
-import { authenticate, setSessionExpiredHandler } from '../api';
+import { authenticate, setSessionExpiredHandler, type AuthMode } from '../api';
 import type { FrameArea } from '../frame';
 import type { HostPort, OAuthCallbackPayload } from '../host';
 import {
@@ -14,7 +14,7 @@ import {
 } from '../state';
 import { saveStoredSession, type ConfigStore, type StoredSession } from '../storage';
 import { acceptsCallback, sessionFromCallback } from './callback';
-import { initialSignInForm, type AuthMode, type SignInFormState } from './form';
+import { initialSignInForm, type SignInFormState } from './form';
 import { makeStateNonce, type RandomSource } from './nonce';
 import type { AuthActions } from './types';
 import { desktopAuthUrl, originOf, passwordResetUrl } from './urls';

@@ -1,6 +1,5 @@
 // The sign-in form's state, in memory only.
-
-export type AuthMode = 'signin' | 'signup';
+import type { AuthMode } from '../api';
 
 export interface SignInFormState {
   mode: AuthMode;

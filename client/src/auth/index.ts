@@ -1,12 +1,4 @@
 // Sign-in flows: email and browser sign-in, password reset, sign-out and session expiry.
 export type { AuthActions } from './types';
-export {
-  BROWSER_SIGN_IN_MS,
-  createAuth,
-  SYNC_AFTER_SIGN_IN_MS,
-  type AuthArea,
-  type AuthContext,
-  type AuthOptions,
-} from './createAuth';
-export type { AuthMode, SignInFormState } from './form';
+export { BROWSER_SIGN_IN_MS, createAuth, SYNC_AFTER_SIGN_IN_MS, type AuthArea } from './createAuth';
 export { SignInForm } from './SignInForm';

@@ -50,7 +50,7 @@ export async function trashClip(context: SyncContext, clip: Clip): Promise<void>
   context.frame.showToast(outcomeText('Moved clip to Trash', reach));
 }
 
-export function dashboardUrl(context: SyncContext): string {
+function dashboardUrl(context: SyncContext): string {
   const base = context.session.get()?.serverUrl || context.config.get().serverUrl;
   return `${normalizeServerUrl(base)}/dashboard`;
 }
