@@ -1,12 +1,13 @@
-// Cross-device latency in the real app: an xclip copy on one instance until the clip is in the
-// list of a second instance of the same account (its own display and data folder, realtime live),
-// median and p95 over 30 copies. The baseline, in the same run, is the copy reaching the first
+// Cross-device latency in the real app: an xclip copy on one instance until the clip's row is in
+// the picker of a second instance of the same account (its own display and data folder, realtime
+// live), median and p95 over 30 copies. The baseline, in the same run, is the copy reaching the first
 // instance's own list (the 450 ms clipboard poll and the capture); the difference is the upload,
 // the service's fan-out and the second page's change handling. FW_BENCH_COPIES changes the count.
 // Figures only: nothing here fails on time.
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import {
+  CLIPS_KEY,
   delay,
   desktopSession,
   median,
@@ -23,7 +24,6 @@ import {
 } from '../../e2e/harness';
 
 const copies = Number(process.env.FW_BENCH_COPIES ?? 30);
-const CLIPS_KEY = 'ferrowyn_desktop_local_clips_v1';
 let service: RunningService;
 let other: SecondDevice;
 const env: Record<string, string> = { ...NO_CREDENTIAL_STORE };
@@ -52,6 +52,19 @@ async function watchListWrites(page: Page): Promise<void> {
   }, CLIPS_KEY);
 }
 
+// Records, in the page, the moment a picker row first shows each awaited text.
+async function watchRows(page: Page): Promise<void> {
+  await page.evaluate(() => {
+    window.__fwSeen = {};
+    new MutationObserver(() => {
+      for (const row of document.querySelectorAll('.clip-card .clip-content')) {
+        const text = row.textContent ?? '';
+        if (text.startsWith('xdev ')) window.__fwSeen[text] ??= Date.now();
+      }
+    }).observe(document.body, { childList: true, subtree: true, characterData: true });
+  });
+}
+
 const seenAt = (page: Page, text: string) =>
   page.evaluate((wanted) => window.__fwSeen[wanted] ?? null, text);
 
@@ -64,7 +77,7 @@ beforeAll(async () => {
   await signInWithEmail(ctx.page, account, 'Create Account');
   await signInWithEmail(other.page, account);
   await watchListWrites(ctx.page);
-  await watchListWrites(other.page);
+  await watchRows(other.page);
 });
 
 afterAll(async () => {
@@ -99,10 +112,10 @@ test(`cross-device latency over ${copies} copies`, async () => {
   expect(there).toHaveLength(copies);
   console.log(
     [
-      summary('copy → second device’s list', there),
+      summary('copy → row in the second device’s picker', there),
       summary('baseline: copy → own list', here),
       summary(
-        'own list → second device’s list',
+        'own list → second device’s row',
         there.map((at, i) => at - here[i]!),
       ),
     ].join('\n'),

@@ -29,11 +29,3 @@ export async function startSecondDevice(env: Record<string, string>): Promise<Se
     throw error;
   }
 }
-
-// The contents of the clips the page keeps, in list order, as it last wrote them.
-export async function persistedContents(page: Page): Promise<string[]> {
-  return page.evaluate(() => {
-    const text = localStorage.getItem('ferrowyn_desktop_local_clips_v1') ?? '[]';
-    return (JSON.parse(text) as { content: string }[]).map((clip) => clip.content);
-  });
-}

@@ -71,5 +71,5 @@ export { installSigninBrowser } from './signinBrowser';
 export type { SigninBrowser } from './signinBrowser';
 export { callApi, serviceAuthenticate, serviceEnv, startService } from './service';
 export type { RunningService } from './service';
-export { persistedContents, startSecondDevice } from './devices';
+export { startSecondDevice } from './devices';
 export type { SecondDevice } from './devices';

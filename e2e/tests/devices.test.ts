@@ -1,14 +1,16 @@
 // Two app instances of one account, each with its own display and data folder, against one
-// stand-in service: a copy on one reaches the other's list live.
-import { afterAll, beforeAll, test } from 'vitest';
+// stand-in service: a copy on one reaches the other's list live, and a trash or a pin made in the
+// other's picker comes back to the first.
+import type { Page } from 'playwright-core';
+import { afterAll, beforeAll, expect, test } from 'vitest';
 import {
   desktopSession,
   NO_CREDENTIAL_STORE,
-  persistedContents,
   serviceEnv,
   signInWithEmail,
   startSecondDevice,
   startService,
+  storedClips,
   waitFor,
   xclipCopy,
   type SecondDevice,
@@ -31,10 +33,35 @@ afterAll(async () => {
   await service.stop();
 });
 
+async function stored(page: Page, content: string) {
+  return (await storedClips(page)).find((clip) => clip.content === content);
+}
+
+// The row's button with this tooltip, in the picker of `page`.
+async function pressRowButton(page: Page, content: string, tip: string): Promise<void> {
+  const row = page.locator('.clip-card', { hasText: content });
+  await waitFor(`the row of "${content}"`, async () => (await row.count()) === 1);
+  await row.locator(`button[aria-label="${tip}"]`).click({ force: true });
+}
+
 test('a copy on the first device appears in the second one’s list', async () => {
   const text = `copied on the first device ${Date.now()}`;
   await xclipCopy(ctx.display, text);
-  await waitFor('the copy on the second device', async () =>
-    (await persistedContents(other.page)).includes(text),
+  const arrived = await waitFor('the copy on the second device', () => stored(other.page, text));
+  expect(arrived.id.startsWith('local_')).toBe(false);
+});
+
+test('a pin and a trash in the second device’s picker reach the first device', async () => {
+  const text = `to pin and trash ${Date.now()}`;
+  await xclipCopy(ctx.display, text);
+  await waitFor('the copy on the second device', () => stored(other.page, text));
+
+  await pressRowButton(other.page, text, 'Pin clip');
+  await waitFor(
+    'the pin on the first device',
+    async () => (await stored(ctx.page, text))?.is_pinned,
   );
+  await pressRowButton(other.page, text, 'Move to Trash');
+  await waitFor('the trash on the first device', async () => !(await stored(ctx.page, text)));
+  expect(await stored(other.page, text)).toBeUndefined();
 });

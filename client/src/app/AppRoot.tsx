@@ -14,6 +14,7 @@ export function AppRoot({ app }: { app: App }) {
       session={app.session}
       pendingSecret={app.pendingSecret}
       dismissPendingSecret={app.capture.dismissPendingSecret}
+      sync={app.sync}
     />
   );
   return (

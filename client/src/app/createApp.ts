@@ -79,10 +79,16 @@ export function createApp(deps: AppDeps): App {
     frame,
     makeThumbnail: deps.makeThumbnail ?? canvasThumbnail,
   });
-  const picker = createPicker({ host, timers, config, showToast: frame.showToast });
   const areas = { deps, config, session, clips, recentlyDeleted, frame };
   const sync = createSync(areas, { uploadPending: capture.uploadPendingLocalClips });
   const auth = createAuth(areas, { syncNow: sync.syncNow });
+  const picker = createPicker({
+    host,
+    timers,
+    config,
+    showToast: frame.showToast,
+    syncNow: sync.syncNow,
+  });
   disposers.add(frame.dispose);
   disposers.add(recentlyDeleted.clear);
   disposers.add(capture.dispose);

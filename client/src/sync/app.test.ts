@@ -102,6 +102,22 @@ test('45 clips copied signed out go up 20, 20 and 5 over the syncs after a sign-
   );
 });
 
+test('"picker-shown" starts a silent sync; with the header’s sync at the same moment, one runs', async () => {
+  await signInWithBrowser();
+  await timers.advance(SYNC_AFTER_SIGN_IN_MS);
+  await idle();
+  const fetches = () => requestCount('/api/clips');
+  const before = await fetches();
+  host.emit('picker-shown');
+  await app.sync.syncNow({ withMessages: true });
+  expect((await fetches()) - before).toBe(1);
+  // The header's caller shared the silent sync: no message.
+  expect(toasts.filter((text) => text.startsWith('Synced'))).toEqual([]);
+  host.emit('picker-shown');
+  await idle();
+  expect((await fetches()) - before).toBe(2);
+});
+
 test('with the service down, copies stay here and silent syncs say nothing; back up, nothing is lost', async () => {
   const session = await signInWithBrowser();
   await timers.advance(SYNC_AFTER_SIGN_IN_MS);
