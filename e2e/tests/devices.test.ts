@@ -44,17 +44,25 @@ async function pressRowButton(page: Page, content: string, tip: string): Promise
   await row.locator(`button[aria-label="${tip}"]`).click({ force: true });
 }
 
+// Copies on the first device and waits for its upload, then for the clip on the second device.
+async function copyAcross(text: string): Promise<void> {
+  await xclipCopy(ctx.display, text);
+  await waitFor('the upload on the first device', async () => {
+    const own = await stored(ctx.page, text);
+    return own !== undefined && !own.id.startsWith('local_');
+  });
+  await waitFor('the copy on the second device', () => stored(other.page, text));
+}
+
 test('a copy on the first device appears in the second one’s list', async () => {
   const text = `copied on the first device ${Date.now()}`;
-  await xclipCopy(ctx.display, text);
-  const arrived = await waitFor('the copy on the second device', () => stored(other.page, text));
-  expect(arrived.id.startsWith('local_')).toBe(false);
+  await copyAcross(text);
+  expect((await stored(other.page, text))?.id).toBe((await stored(ctx.page, text))?.id);
 });
 
 test('a pin and a trash in the second device’s picker reach the first device', async () => {
   const text = `to pin and trash ${Date.now()}`;
-  await xclipCopy(ctx.display, text);
-  await waitFor('the copy on the second device', () => stored(other.page, text));
+  await copyAcross(text);
 
   await pressRowButton(other.page, text, 'Pin clip');
   await waitFor(
