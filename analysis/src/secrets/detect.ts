@@ -155,6 +155,7 @@ export function assessSensitivity(
     includeApiKeys: options?.detectApiKeys !== false,
     includePrivateKeys: true,
     includePii: true,
+    customRules: options?.customRules,
   });
   const primary = scan.primary;
   if (!scan.detected || primary === null) return { isSensitive: false };

@@ -67,4 +67,6 @@ export interface DetectOptions {
 
 export interface SensitivityOptions {
   readonly detectApiKeys?: boolean;
+  /** Further rules, passed on to `detectSecrets`; rows of category "api_key" follow `detectApiKeys`. */
+  readonly customRules?: readonly SecretPattern[];
 }

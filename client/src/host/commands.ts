@@ -1,13 +1,26 @@
 // One wrapper per host command, each with its browser-preview behaviour; host errors pass
 // through unchanged.
 import { hostBridge } from './bridge';
+import { textFingerprint } from './fingerprint';
 import {
   IMAGE_WRITE_NEEDS_HOST,
   PASTE_NEEDS_HOST,
   SIGN_IN_NEEDS_HOST,
   previewPlatformInfo,
 } from './preview';
-import type { PlatformInfo } from './types';
+import type { ClipboardTextOptions, PlatformInfo } from './types';
+
+// The browser cannot mark text concealed; an expected-content write happens only when the page
+// may read the clipboard and finds that content there.
+async function previewWriteText(text: string, options: ClipboardTextOptions): Promise<void> {
+  if (options.expectedFingerprint !== undefined) {
+    const current = await navigator.clipboard.readText().catch(() => null);
+    if (current === null || (await textFingerprint(current)) !== options.expectedFingerprint) {
+      return;
+    }
+  }
+  await navigator.clipboard.writeText(text);
+}
 
 export async function getPlatformInfo(): Promise<PlatformInfo> {
   const bridge = hostBridge();
@@ -15,10 +28,22 @@ export async function getPlatformInfo(): Promise<PlatformInfo> {
   return (await bridge.invoke('get_platform_info', {})) as PlatformInfo;
 }
 
-export async function writeClipboardText(text: string): Promise<void> {
+// Writes `text` as the clipboard's text. `concealed` marks it secret so that other clipboard
+// managers skip it; with `expectedFingerprint` the host writes only while the clipboard's text
+// still has that fingerprint (see textFingerprint), so clearing a copied secret never wipes a
+// newer copy. Rejects with the host's error text.
+export async function writeClipboardText(
+  text: string,
+  options: ClipboardTextOptions = {},
+): Promise<void> {
   const bridge = hostBridge();
-  if (!bridge) return navigator.clipboard.writeText(text);
-  await bridge.invoke('write_clipboard_text', { text });
+  if (!bridge) return previewWriteText(text, options);
+  const args: Record<string, unknown> = { text };
+  if (options.concealed) args.concealed = true;
+  if (options.expectedFingerprint !== undefined) {
+    args.expectedFingerprint = options.expectedFingerprint;
+  }
+  await bridge.invoke('write_clipboard_text', args);
 }
 
 export async function writeClipboardImage(dataUrl: string): Promise<void> {

@@ -59,6 +59,7 @@ describe('commands inside the host', () => {
   test('each wrapper calls its command with the argument names of the table', async () => {
     await host.getPlatformInfo();
     await host.writeClipboardText('hello');
+    await host.writeClipboardText('', { concealed: true, expectedFingerprint: 'ab12' });
     await host.writeClipboardImage('data:image/png;base64,AA==');
     await host.setCapturePaused(true);
     expect(await host.getCapturePaused()).toBe(true);
@@ -73,6 +74,7 @@ describe('commands inside the host', () => {
     expect(bridge.calls).toEqual([
       ['get_platform_info', {}],
       ['write_clipboard_text', { text: 'hello' }],
+      ['write_clipboard_text', { text: '', concealed: true, expectedFingerprint: 'ab12' }],
       ['write_clipboard_image', { dataUrl: 'data:image/png;base64,AA==' }],
       ['set_capture_paused', { paused: true }],
       ['get_capture_paused', {}],

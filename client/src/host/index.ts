@@ -22,6 +22,7 @@ export {
   onOpenDashboardRequested,
   onPickerShown,
 } from './events';
+export { textFingerprint } from './fingerprint';
 export { hostPort, type HostPort } from './port';
 export {
   IMAGE_WRITE_NEEDS_HOST,
@@ -31,6 +32,7 @@ export {
 } from './preview';
 export type {
   ClipboardPayload,
+  ClipboardTextOptions,
   HostBridge,
   HostEvent,
   OAuthCallbackPayload,

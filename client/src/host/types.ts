@@ -20,6 +20,13 @@ export interface ClipboardPayload {
   copiedAt: string;
 }
 
+export interface ClipboardTextOptions {
+  // Marks the text secret for other clipboard managers.
+  concealed?: boolean;
+  // Writes only while the clipboard's text has this fingerprint.
+  expectedFingerprint?: string;
+}
+
 // What the browser sign-in page posted back to the loopback listener.
 export type OAuthCallbackPayload = Record<string, unknown>;
 

@@ -71,6 +71,7 @@ function mount(options: MountOptions) {
     encryptClipToVault: async (clip) => void operations.push(`encrypt ${clip.id}`),
     savePendingSecret: async () => void operations.push('savePendingSecret'),
     lockVault: ({ silent }) => void operations.push(`lockVault ${silent}`),
+    forgetKeyInfo: () => void operations.push('forgetKeyInfo'),
   };
   const sync: Pick<SyncActions, 'togglePin' | 'trashClip'> = {
     togglePin: async (clip) => void operations.push(`togglePin ${clip.id}`),

@@ -1,10 +1,12 @@
 // A HostPort that records every command, answers from a table, and lets a test send host events.
-import type {
-  ClipboardPayload,
-  HostPort,
-  OAuthCallbackPayload,
-  PlatformInfo,
-  Unlisten,
+import {
+  textFingerprint,
+  type ClipboardPayload,
+  type ClipboardTextOptions,
+  type HostPort,
+  type OAuthCallbackPayload,
+  type PlatformInfo,
+  type Unlisten,
 } from '../host';
 
 export interface HostCall {
@@ -26,6 +28,8 @@ export interface FakeHost extends HostPort {
   // Host state the commands read and change.
   paused: boolean;
   clipboardText: string | null;
+  // Whether the text on the clipboard was written with the concealment hint.
+  clipboardConcealed: boolean;
   clipboardImage: string | null;
   oauthPort: number;
   launchAtLogin: boolean;
@@ -34,6 +38,8 @@ export interface FakeHost extends HostPort {
   emit(event: 'capture-paused-changed', payload: boolean): void;
   emit(event: 'desktop-oauth-callback', payload: OAuthCallbackPayload): void;
   emit(event: 'picker-shown' | 'open-dashboard-requested'): void;
+  // Resolves once every command called so far has answered (some answer after real async work).
+  idle(): Promise<void>;
   // Names of the events with a live subscription, in subscription order.
   subscribed(): EventName[];
   commandNames(): string[];
@@ -64,12 +70,33 @@ export function fakeHost(): FakeHost {
     });
   }
 
+  const running = new Set<Promise<unknown>>();
   // Records the call, then rejects with the configured failure or runs the command.
-  async function command<T>(name: string, args: unknown[], run: () => T): Promise<T> {
+  function command<T>(name: string, args: unknown[], run: () => T | Promise<T>): Promise<T> {
     calls.push({ command: name, args });
     const failure = failures.get(name);
-    if (failure !== undefined) throw failure;
-    return run();
+    // The command runs at once, as the async wrappers run up to their first await.
+    const answer = (async () => {
+      if (failure !== undefined) throw failure;
+      return run();
+    })();
+    const tracked = answer.catch(() => undefined);
+    running.add(tracked);
+    void tracked.then(() => running.delete(tracked));
+    return answer;
+  }
+
+  // Like the host: with an expected fingerprint, writes only while the clipboard text matches it.
+  async function writeText(text: string, options: ClipboardTextOptions): Promise<void> {
+    if (options.expectedFingerprint !== undefined) {
+      const current = host.clipboardText;
+      if (current === null || (await textFingerprint(current)) !== options.expectedFingerprint) {
+        return;
+      }
+    }
+    host.clipboardText = text;
+    host.clipboardConcealed = options.concealed === true;
+    host.clipboardImage = null;
   }
 
   const host: FakeHost = {
@@ -77,6 +104,7 @@ export function fakeHost(): FakeHost {
     failures,
     paused: false,
     clipboardText: null,
+    clipboardConcealed: false,
     clipboardImage: null,
     oauthPort: 41234,
     launchAtLogin: false,
@@ -88,15 +116,15 @@ export function fakeHost(): FakeHost {
       command('set_capture_paused', [paused], () => {
         host.paused = paused;
       }),
-    writeClipboardText: (text) =>
-      command('write_clipboard_text', [text], () => {
-        host.clipboardText = text;
-        host.clipboardImage = null;
-      }),
+    writeClipboardText: (text, options) =>
+      command('write_clipboard_text', options ? [text, options] : [text], () =>
+        writeText(text, options ?? {}),
+      ),
     writeClipboardImage: (dataUrl) =>
       command('write_clipboard_image', [dataUrl], () => {
         host.clipboardImage = dataUrl;
         host.clipboardText = null;
+        host.clipboardConcealed = false;
       }),
     hideWindow: () => command('hide_window', [], () => undefined),
     showWindow: () => command('show_window', [], () => undefined),
@@ -119,6 +147,9 @@ export function fakeHost(): FakeHost {
       for (const entry of handlers.filter((candidate) => candidate.event === event)) {
         entry.handler(payload);
       }
+    },
+    async idle() {
+      while (running.size > 0) await Promise.all([...running]);
     },
     subscribed: () => handlers.map((entry) => entry.event),
     commandNames: () => calls.map((call) => call.command),

@@ -3,11 +3,14 @@ export { memoryStorage, type MemoryStorage } from './memoryStorage';
 export { freshKeySource } from './sessionKeys';
 export {
   clearFaults,
+  enableVault,
   injectFault,
   requestCount,
+  serviceSql,
   serviceUrl,
   signUp,
   TEST_PASSWORD,
+  TEST_VAULT_ITERATIONS,
   uniqueEmail,
   type Fault,
 } from './service';

@@ -1,5 +1,8 @@
 // Test access to the running stand-in service: its address, accounts and its test-only switches.
+import { spawn } from 'node:child_process';
+import { join } from 'node:path';
 import { inject } from 'vitest';
+import { serviceBinary } from '../../../service/tests-js/service-process';
 import { authenticate } from '../api';
 import type { StoredSession } from '../storage';
 
@@ -52,4 +55,43 @@ export async function requestCount(path: string): Promise<number> {
   const response = await fetch(`${serviceUrl()}/__test/requests?${query}`);
   const body = (await response.json()) as { count: number };
   return body.count;
+}
+
+function runProcess(command: string, args: string[], input = ''): Promise<string> {
+  return new Promise((resolve, reject) => {
+    const child = spawn(command, args, { stdio: ['pipe', 'pipe', 'pipe'] });
+    let output = '';
+    let errors = '';
+    child.stdout.on('data', (chunk: Buffer) => (output += chunk.toString()));
+    child.stderr.on('data', (chunk: Buffer) => (errors += chunk.toString()));
+    child.once('error', reject);
+    child.once('exit', (code) =>
+      code === 0 ? resolve(output) : reject(new Error(`${command} exited ${code}: ${errors}`)),
+    );
+    // A tool that exits without reading its input must not fail the run.
+    child.stdin.on('error', () => undefined);
+    child.stdin.end(input);
+  });
+}
+
+// Fewer PBKDF2 rounds than the service's default keep the many unlocks of the tests quick; the
+// client reads the count from the key information like any other.
+export const TEST_VAULT_ITERATIONS = 2000;
+
+// Enables the account's vault with the service's own admin command, as a new user does.
+export async function enableVault(
+  email: string,
+  passphrase: string,
+  iterations = TEST_VAULT_ITERATIONS,
+): Promise<void> {
+  const dataDir = inject('serviceDataDir');
+  const args = ['--data', dataDir, '--vault-iterations', String(iterations)];
+  await runProcess(serviceBinary(), [...args, 'vault', 'enable', email], `${passphrase}\n`);
+}
+
+// Runs SQL on the service's own SQLite file (with the sqlite3 tool) and answers the rows.
+export async function serviceSql(sql: string): Promise<Record<string, unknown>[]> {
+  const file = join(inject('serviceDataDir'), 'ferrowyn-service.sqlite3');
+  const output = await runProcess('sqlite3', ['-json', file, sql]);
+  return output.trim() === '' ? [] : (JSON.parse(output) as Record<string, unknown>[]);
 }

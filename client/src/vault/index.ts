@@ -1,2 +1,4 @@
 // The Secret Vault workflow: unlock, reveal, copy with the clipboard clear, save and auto-lock.
-export type { VaultActions, VaultView } from './types';
+export { createVault, type VaultDeps } from './createVault';
+export { AUTO_LOCK_MS, CLIPBOARD_CLEAR_SECONDS, revealMask } from './rules';
+export type { VaultActions, VaultArea, VaultSheetState, VaultState, VaultView } from './types';

@@ -1,0 +1,79 @@
+// The vault's pure decisions: how a clip becomes a secret, the reveal mask, failure texts.
+import { VaultCryptoError } from '@ferrowyn/analysis';
+import { describe, expect, test } from 'vitest';
+import type { Clip } from '../records';
+import { isUsableKeyInfo, MESSAGES, revealMask, secretForClip, unlockFailureText } from './rules';
+
+function clip(fields: Partial<Clip>): Clip {
+  return {
+    id: 'c1',
+    content: 'hello there',
+    is_secret: false,
+    source_domain: null,
+    ...fields,
+  } as Clip;
+}
+
+describe('moving a clip into the vault', () => {
+  test.each([
+    ['text', null, 'Encrypted Note', 'note'],
+    [undefined, null, 'Encrypted Note', 'note'],
+    ['code', null, 'Encrypted Code', 'env'],
+    ['link', null, 'Private Link', 'token'],
+    ['code', 'desktop:linux', 'desktop:linux Secret', 'env'],
+  ])('a %s clip from %s is labelled %s with kind %s', (clip_type, source_domain, label, kind) => {
+    expect(secretForClip(clip({ clip_type: clip_type as string, source_domain }))).toEqual({
+      plaintext: 'hello there',
+      label,
+      kind,
+      sourceDomain: source_domain,
+      existingClipId: 'c1',
+    });
+  });
+
+  test('a detected credential names itself, and the content goes in untrimmed', () => {
+    const content = '  ghp_R2d2C3poBb8y1Wan9Kenobi0Jabba7Solo44\n';
+    const secret = secretForClip(clip({ clip_type: 'text', source_domain: 'github.com', content }));
+    expect(secret).toMatchObject({ label: 'GitHub Token', kind: 'api_key', plaintext: content });
+  });
+
+  test.each(['image', 'component'])('a %s clip is not moved', (clip_type) => {
+    expect(secretForClip(clip({ clip_type }))).toBeNull();
+  });
+
+  test('a secret is not moved again', () => {
+    expect(secretForClip(clip({ clip_type: 'text', is_secret: true }))).toBeNull();
+  });
+});
+
+test.each([
+  ['abc', 12],
+  ['x'.repeat(20), 20],
+  ['x'.repeat(500), 28],
+])('the mask of a %s-like secret has %i dots', (text, length) => {
+  expect(revealMask(text)).toBe('•'.repeat(length));
+});
+
+test('key information unlocks only when enabled with a salt and a wrapped key', () => {
+  const info = {
+    vault_e2ee_enabled: true,
+    vault_kdf_salt: 'ab',
+    vault_kdf_iterations: 600000,
+    vault_wrapped_key: 'wrap:v1:00:00',
+  };
+  expect(isUsableKeyInfo(info)).toBe(true);
+  expect(isUsableKeyInfo({ ...info, vault_e2ee_enabled: false })).toBe(false);
+  expect(isUsableKeyInfo({ ...info, vault_kdf_salt: null })).toBe(false);
+  expect(isUsableKeyInfo({ ...info, vault_wrapped_key: null })).toBe(false);
+  expect(isUsableKeyInfo(null)).toBe(false);
+});
+
+test('unlock failures read as the wrong passphrase, their message, or the fallback', () => {
+  expect(unlockFailureText(new VaultCryptoError('authentication', 'tag'))).toBe(
+    MESSAGES.wrongPassphrase,
+  );
+  expect(
+    unlockFailureText(new VaultCryptoError('format', 'Invalid wrapped vault key format')),
+  ).toBe('Invalid wrapped vault key format');
+  expect(unlockFailureText(new Error(''))).toBe(MESSAGES.unlockFailed);
+});

@@ -1,0 +1,93 @@
+// The vault's pure decisions: which key information can unlock, how failures read, how a clip
+// becomes a secret, and how long a revealed secret's mask is.
+import { assessSensitivity, isVaultAuthenticationError, type SecretKind } from '@ferrowyn/analysis';
+import type { PendingSecret } from '../capture';
+import type { Clip, VaultKeyInfo } from '../records';
+
+export const AUTO_LOCK_MS = 15 * 60 * 1000;
+export const CLIPBOARD_CLEAR_SECONDS = 30;
+
+export const MESSAGES = {
+  signInToUnlock: 'Sign in to unlock Secret Vault items',
+  signInToEncrypt: 'Sign in first to encrypt clips to Secret Vault',
+  signInToSave: 'Sign in first to save encrypted secrets to Secret Vault',
+  enableFirst: 'Enable Zero-Knowledge Secret Vault in Web Dashboard first.',
+  wrongPassphrase: 'Incorrect Master Passphrase.',
+  heldKeyFailed: 'Could not decrypt with current Vault Key.',
+  unlockFailed: 'Failed to unlock Secret Vault.',
+  encryptFailed: 'Failed to encrypt clip',
+  saveFailed: 'Failed to save encrypted secret',
+  locked: 'Secret Vault locked — key wiped from memory',
+  copied: 'Secret copied — auto-clearing clipboard in 30s',
+  copyFailed: 'Could not copy secret to OS clipboard',
+} as const;
+
+export function savedMessage(label: string): string {
+  return `Encrypted & moved "${label}" to Secret Vault!`;
+}
+
+export interface UsableKeyInfo extends VaultKeyInfo {
+  vault_e2ee_enabled: true;
+  vault_kdf_salt: string;
+  vault_wrapped_key: string;
+}
+
+export function isUsableKeyInfo(info: VaultKeyInfo | null): info is UsableKeyInfo {
+  return (
+    info !== null &&
+    info.vault_e2ee_enabled === true &&
+    Boolean(info.vault_kdf_salt) &&
+    Boolean(info.vault_wrapped_key)
+  );
+}
+
+export function messageOf(failure: unknown): string {
+  if (failure instanceof Error) return failure.message;
+  return typeof failure === 'string' ? failure : '';
+}
+
+// What an unlock failure shows in its sheet: a rejected AES-GCM tag means the passphrase (or the
+// key it unwrapped) is wrong; anything else reads as its own message.
+export function unlockFailureText(failure: unknown): string {
+  if (isVaultAuthenticationError(failure)) return MESSAGES.wrongPassphrase;
+  return messageOf(failure) || MESSAGES.unlockFailed;
+}
+
+// The reveal sheet's mask: one "•" per character, at least 12 and at most 28, so the mask says
+// little about the secret's length.
+export function revealMask(text: string): string {
+  return '•'.repeat(Math.min(28, Math.max(12, text.length)));
+}
+
+const MOVABLE_TYPES = new Set(['text', 'code', 'link']);
+
+export function canMoveToVault(clip: Clip): boolean {
+  return !clip.is_secret && MOVABLE_TYPES.has(clip.clip_type || 'text');
+}
+
+const FALLBACK_BY_TYPE: Record<string, { kind: SecretKind; label: string }> = {
+  code: { kind: 'env', label: 'Encrypted Code' },
+  link: { kind: 'token', label: 'Private Link' },
+  text: { kind: 'note', label: 'Encrypted Note' },
+};
+
+// The pending secret that moving `clip` into the vault saves, or null for secrets, images and
+// components. A detected credential names itself; otherwise the source or the clip type does.
+export function secretForClip(clip: Clip): PendingSecret | null {
+  if (!canMoveToVault(clip)) return null;
+  const verdict = assessSensitivity(clip.content);
+  const fallback = FALLBACK_BY_TYPE[clip.clip_type || 'text'] ?? FALLBACK_BY_TYPE.text!;
+  const sourceDomain = clip.source_domain || null;
+  const label = verdict.isSensitive
+    ? verdict.label
+    : sourceDomain
+      ? `${sourceDomain} Secret`
+      : fallback.label;
+  return {
+    plaintext: clip.content,
+    label,
+    kind: verdict.isSensitive ? verdict.kind : fallback.kind,
+    sourceDomain,
+    existingClipId: clip.id,
+  };
+}
