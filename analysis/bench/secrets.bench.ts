@@ -1,7 +1,7 @@
 // Benchmarks of the secret detector: the per-copy verdict and the worst hostile 100 kB input.
 import { bench, describe } from 'vitest';
-import { assessSensitivity, detectSecrets } from '../src/secrets';
-import { adversarialInputs } from '../src/secrets/fixtures.test-support';
+import { assessSensitivity, detectSecrets, EXTRA_SECRET_RULES } from '../src/secrets';
+import { adversarialInputs, extraRuleHostileInputs } from '../src/secrets/fixtures.test-support';
 
 const host = globalThis as unknown as {
   readonly performance: { now(): number };
@@ -46,6 +46,15 @@ const perInput = hostile.map(({ name, text }) => ({
 perInput.sort((a, b) => b.ms - a.ms);
 const worst = perInput[0] ?? { name: 'none', text: '', ms: 0 };
 
+// The capture pipeline adds the extra rules: every hostile input against them too.
+const withExtra = { customRules: EXTRA_SECRET_RULES };
+const extraPerInput = [...hostile, ...extraRuleHostileInputs()].map(({ name, text }) => ({
+  name,
+  ms: medianMs(() => detectSecrets(text, withExtra), 7),
+}));
+extraPerInput.sort((a, b) => b.ms - a.ms);
+const extraWorst = extraPerInput[0] ?? { name: 'none', ms: 0 };
+
 // The straightforward JWT pattern on a 20 kB slice of the worst JWT input, against the scanner.
 const jwtPattern = /\beyJ[A-Za-z0-9_-]{8,}\.eyJ[A-Za-z0-9_-]{8,}\.[A-Za-z0-9_-]{10,}\b/g;
 const jwtSlice = 'eyJ-'.repeat(5_000);
@@ -57,6 +66,8 @@ host.console.log(
     `assessSensitivity, 10 kB ordinary text: median ${medianMs(() => assessSensitivity(ordinary), 51).toFixed(3)} ms (target <= 1 ms)`,
     `detectSecrets, worst of ${perInput.length} hostile 100 kB inputs: ${worst.name}, median ${worst.ms.toFixed(2)} ms (target <= 50 ms)`,
     ...perInput.slice(0, 5).map(({ name, ms }) => `  ${ms.toFixed(2).padStart(7)} ms  ${name}`),
+    `with the extra rules, worst of ${extraPerInput.length} hostile 100 kB inputs: ${extraWorst.name}, median ${extraWorst.ms.toFixed(2)} ms`,
+    `assessSensitivity with the extra rules, 10 kB ordinary text: median ${medianMs(() => assessSensitivity(ordinary, withExtra), 51).toFixed(3)} ms`,
     `20 kB of "eyJ-": backtracking JWT pattern ${backtrackingMs.toFixed(1)} ms, whole scan ${scannerMs.toFixed(2)} ms (${(backtrackingMs / scannerMs).toFixed(0)}x)`,
   ].join('\n'),
 );

@@ -61,3 +61,19 @@ export function adversarialInputs(): { readonly name: string; readonly text: str
   ];
   return families.map(([name, unit, tail]) => ({ name, text: fill(unit, tail) }));
 }
+
+/** About 100 kB each of text built to slow down the extra rules' patterns. */
+export function extraRuleHostileInputs(): { readonly name: string; readonly text: string }[] {
+  const families: [string, string, string?][] = [
+    ['"curl" repeated', 'curl '],
+    ['"curl -u" and a name without a colon', 'curl -u ' + 'a'.repeat(40) + ' '],
+    ['"curl --user" and continued lines', 'curl --user a \\\n'],
+    ['URL schemes with colons and no "@"', 'postgres://a:'],
+    ['a user name run then a colon', 'postgres://' + 'a'.repeat(50), ':' + 'Aa1'.repeat(100)],
+    ['secret names without "="', 'DB_PASSWORD \n'],
+    ['.env lines that run past 256 characters', 'DB_PASSWORD=' + 'aB1'.repeat(100) + '\n'],
+    ['"Authorization: Basic" and short values', 'Authorization: Basic abc '],
+    ['PGP openers', '-----BEGIN PGP PRIVATE KEY BLOCK----'],
+  ];
+  return families.map(([name, unit, tail]) => ({ name, text: fill(unit, tail) }));
+}

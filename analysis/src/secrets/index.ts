@@ -3,6 +3,7 @@ export { passesLuhn } from './luhn';
 export { maskSecret } from './mask';
 export { detectSecrets, assessSensitivity } from './detect';
 export { SECRET_PATTERNS } from './rules';
+export { EXTRA_SECRET_RULES } from './extraRules';
 export type {
   DetectOptions,
   MaskOptions,
