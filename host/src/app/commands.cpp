@@ -38,7 +38,9 @@ void register_host_commands(CommandRegistry& registry, const HostServices& host)
                                 : not_available("capture_clipboard_now"));
 
     // --- write_clipboard_text -----------------------------------------------------------------
-    // An optional boolean `concealed` also marks the text secret for other clipboard managers.
+    // An optional boolean `concealed` also marks the text secret for other clipboard managers; an
+    // optional text `expectedFingerprint` writes only while the clipboard's text has that
+    // fingerprint (the clear after a copied secret, which must spare a newer copy).
     registry.add("write_clipboard_text", {{"text", ArgType::String}},
                  host.clipboard ? host.clipboard->write_text_command()
                                 : not_available("write_clipboard_text"));

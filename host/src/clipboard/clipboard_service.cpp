@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "bridge/command_registry.h"
 #include "clipboard/clipboard_capture.h"
 #include "clipboard/clipboard_write.h"
 #include "platform/fake/clipboard_fake.h"
@@ -51,8 +52,22 @@ CommandHandler ClipboardService::write_text_command() {
         const auto concealed = args.find("concealed");
         const bool conceal =
             concealed != args.end() && concealed->is_boolean() && concealed->get<bool>();
-        return null_or_error(write_clipboard_text(*state_.last_fingerprint, *parts_.writer,
-                                                  args.at("text").get<std::string>(), conceal));
+        const std::string text = args.at("text").get<std::string>();
+        const auto expected = args.find(kExpectedFingerprintArg);
+        if (expected == args.end()) {
+            return null_or_error(
+                write_clipboard_text(*state_.last_fingerprint, *parts_.writer, text, conceal));
+        }
+        // Ignoring a malformed check would write unconditionally: the very loss it guards against.
+        if (!expected->is_string()) {
+            return CommandError{
+                wrong_type_error("write_clipboard_text", kExpectedFingerprintArg, ArgType::String)};
+        }
+        const auto written = write_clipboard_text_if_unchanged(
+            *state_.last_fingerprint, *parts_.gui_source, *parts_.writer, text, conceal,
+            expected->get<std::string>());
+        if (!written) return CommandError{written.error().message};
+        return nlohmann::ordered_json(nullptr);
     };
 }
 

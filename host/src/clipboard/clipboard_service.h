@@ -15,6 +15,9 @@
 
 namespace ferrowyn {
 
+// The optional argument of "write_clipboard_text" that makes the write conditional.
+inline constexpr char kExpectedFingerprintArg[] = "expectedFingerprint";
+
 struct ClipboardParts {
     // The GUI thread's reader (for "capture_clipboard_now") and writer.
     std::shared_ptr<ClipboardSource> gui_source;
@@ -40,7 +43,8 @@ class ClipboardService {
     void start_watcher();
 
     // The commands "capture_clipboard_now", "write_clipboard_text" (with the optional boolean
-    // `concealed`) and "write_clipboard_image"; each runs on the GUI thread.
+    // `concealed`, and the optional text `expectedFingerprint`: write only while the clipboard's
+    // text has that fingerprint) and "write_clipboard_image"; each runs on the GUI thread.
     CommandHandler capture_now_command();
     CommandHandler write_text_command();
     CommandHandler write_image_command();

@@ -3,6 +3,7 @@
 #include "clipboard/clipboard_write.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "clipboard/fingerprint.h"
@@ -17,6 +18,17 @@ Status write_clipboard_text(FingerprintSlot& slot, ClipboardWriter& writer, cons
         return Error{"Failed to copy text: " + written.error().message};
     }
     return {};
+}
+
+Result<bool> write_clipboard_text_if_unchanged(FingerprintSlot& slot, ClipboardSource& current,
+                                               ClipboardWriter& writer, const std::string& text,
+                                               bool concealed, std::string_view expected) {
+    const std::optional<std::string> now = current.read_text();
+    if (!now || fingerprint_text(*now) != expected) return false;
+    if (const Status written = write_clipboard_text(slot, writer, text, concealed); !written) {
+        return written.error();
+    }
+    return true;
 }
 
 Status write_clipboard_image(FingerprintSlot& slot, ClipboardWriter& writer,

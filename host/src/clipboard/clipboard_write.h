@@ -15,6 +15,14 @@ namespace ferrowyn {
 Status write_clipboard_text(FingerprintSlot& slot, ClipboardWriter& writer, const std::string& text,
                             bool concealed);
 
+// Writes as write_clipboard_text, but only while the clipboard's text still has the fingerprint
+// `expected`; answers whether it wrote. With other text, an image or nothing readable on the
+// clipboard it leaves the clipboard and the slot alone: clearing a copied secret this way never
+// wipes a newer copy. The check and the write run back to back on the caller's (GUI) thread.
+Result<bool> write_clipboard_text_if_unchanged(FingerprintSlot& slot, ClipboardSource& current,
+                                               ClipboardWriter& writer, const std::string& text,
+                                               bool concealed, std::string_view expected);
+
 // Takes the base64 after the first comma of `data_url` (the whole text without one). Fails with
 // one of "Invalid image base64: ", "Invalid image data: " and "Failed to copy image: " followed
 // by the lower layer's error text. The slot is left alone only when the base64 is invalid.
