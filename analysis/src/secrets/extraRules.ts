@@ -2,18 +2,8 @@
 // database URLs, HTTP Basic and token credentials, PGP private key blocks, and `.env` lines of
 // well-known secret names. Placeholders and variables (`$PASSWORD`, `${DB_PASS}`, `<password>`,
 // `changeme`, `your_password_here`) are left alone, so ordinary docs and scripts pass.
-import type { SecretCategory, SecretKind, SecretPattern } from './types';
-
-function rule(
-  id: string,
-  provider: string,
-  label: string,
-  category: SecretCategory,
-  kind: SecretKind,
-  pattern: RegExp,
-): SecretPattern {
-  return Object.freeze({ id, provider, label, category, kind, pattern });
-}
+import { rule } from './rules';
+import type { SecretPattern } from './types';
 
 // The characters of a password-like token: no white space, quotes, brackets or `excluded`.
 const tokenClass = (excluded = '') => String.raw`[^\s'"<>{}\[\]()\`${excluded}]`;

@@ -1,7 +1,7 @@
 // The detector's table of credential formats, in scan order, with each provider's documented prefix.
 import type { SecretCategory, SecretKind, SecretPattern } from './types';
 
-function rule(
+export function rule(
   id: string,
   provider: string,
   label: string,

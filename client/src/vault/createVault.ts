@@ -36,7 +36,7 @@ export interface VaultDeps {
   openSettings(): void;
 }
 
-function initialState(): VaultState {
+export function initialVaultState(): VaultState {
   return {
     unlocked: false,
     busy: false,
@@ -57,7 +57,7 @@ function valueOf<T>(result: PromiseSettledResult<T>): T {
 }
 
 export function createVault(deps: VaultDeps): VaultArea {
-  const state = createStore(initialState());
+  const state = createStore(initialVaultState());
   const view: Store<VaultView> = deriveView(state, deps.pendingSecret);
   const autoLock = timerSlot(deps.timers);
   const onSessionChanged = (session: StoredSession) => deps.session.update(() => session);

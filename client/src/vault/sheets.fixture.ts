@@ -3,6 +3,7 @@
 import { h, render } from 'preact';
 import type { PendingSecret } from '../capture';
 import { createStore, patch } from '../state';
+import { initialVaultState } from './createVault';
 import type { VaultArea, VaultState } from './types';
 import { VaultSheets } from './VaultSheets';
 
@@ -14,17 +15,7 @@ declare global {
   };
 }
 
-const state = createStore<VaultState>({
-  unlocked: false,
-  busy: false,
-  countdown: null,
-  openSecret: null,
-  revealed: null,
-  shown: false,
-  passphrase: '',
-  error: null,
-  saveSheetOpen: false,
-});
+const state = createStore(initialVaultState());
 const pending = createStore<PendingSecret | null>(null);
 const calls: unknown[][] = [];
 const recorded =

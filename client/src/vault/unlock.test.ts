@@ -23,6 +23,10 @@ afterEach(async () => {
   await clearFaults();
 });
 
+// A key of some other vault: it opens nothing of this account's.
+const foreignKey = () =>
+  crypto.subtle.generateKey({ name: 'AES-GCM', length: 256 }, false, ['encrypt', 'decrypt']);
+
 async function rigWithSecret(passphrase = PASSPHRASE) {
   rig = await vaultRig(passphrase);
   const secret = await storedSecret(rig, SECRET, await vaultKeyOf(rig.session.get()!, passphrase));
@@ -62,11 +66,7 @@ describe('the reveal sheet', () => {
 
   test('a passphrase that unwraps the key but cannot open this secret does not unlock', async () => {
     const { rig } = await rigWithSecret();
-    const foreignKey = await crypto.subtle.generateKey({ name: 'AES-GCM', length: 256 }, false, [
-      'encrypt',
-      'decrypt',
-    ]);
-    const foreign = await storedSecret(rig, 'other vault', foreignKey);
+    const foreign = await storedSecret(rig, 'other vault', await foreignKey());
     rig.vault.openSecret(foreign);
     await unlockReveal(rig.vault);
     expect(rig.vault.state.get()).toMatchObject({
@@ -85,11 +85,7 @@ describe('the reveal sheet', () => {
     await idle(rig.vault);
     expect(rig.vault.state.get()).toMatchObject({ revealed: SECRET, error: null });
 
-    const foreignKey = await crypto.subtle.generateKey({ name: 'AES-GCM', length: 256 }, false, [
-      'encrypt',
-      'decrypt',
-    ]);
-    const foreign = await storedSecret(rig, 'other vault', foreignKey);
+    const foreign = await storedSecret(rig, 'other vault', await foreignKey());
     rig.vault.openSecret(foreign);
     await idle(rig.vault);
     expect(rig.vault.state.get()).toMatchObject({
