@@ -289,16 +289,18 @@ export function createVault(deps: VaultDeps): VaultArea {
     toggleShown() {
       if (state.get().revealed !== null) patch(state, { shown: !state.get().shown });
     },
+    // A closed sheet keeps no typed passphrase in memory.
     closeReveal({ backdrop }) {
       patch(state, {
         openSecret: null,
         revealed: null,
         shown: false,
+        passphrase: '',
         ...(backdrop ? { error: null } : {}),
       });
     },
     closeSave({ backdrop }) {
-      patch(state, { saveSheetOpen: false, ...(backdrop ? { error: null } : {}) });
+      patch(state, { saveSheetOpen: false, passphrase: '', ...(backdrop ? { error: null } : {}) });
     },
     dispose() {
       autoLock.cancel();
