@@ -2,6 +2,7 @@
 import { SignInForm } from '../auth';
 import { Frame } from '../frame';
 import { PickerScreen } from '../picker';
+import { VaultSheets } from '../vault';
 import type { App } from './createApp';
 
 export function AppRoot({ app }: { app: App }) {
@@ -15,6 +16,7 @@ export function AppRoot({ app }: { app: App }) {
       pendingSecret={app.pendingSecret}
       dismissPendingSecret={app.capture.dismissPendingSecret}
       sync={app.sync}
+      vault={app.vault}
     />
   );
   return (
@@ -27,6 +29,8 @@ export function AppRoot({ app }: { app: App }) {
       sync={app.sync}
       auth={app.auth}
       signInForm={<SignInForm auth={app.auth} />}
+      vault={app.vault}
+      overlay={<VaultSheets vault={app.vault} />}
     />
   );
 }

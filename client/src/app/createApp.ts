@@ -24,6 +24,7 @@ import {
   type StoredSession,
 } from '../storage';
 import { createSync, type SyncArea } from '../sync';
+import { createVault, type VaultArea } from '../vault';
 
 export interface AppDeps {
   host: HostPort;
@@ -48,6 +49,7 @@ export interface App {
   picker: PickerArea;
   sync: SyncArea;
   auth: AuthArea;
+  vault: VaultArea;
   // Everything startApp subscribed or started; the page's close ends them all.
   disposers: Disposers;
 }
@@ -81,7 +83,23 @@ export function createApp(deps: AppDeps): App {
   });
   const areas = { deps, config, session, clips, recentlyDeleted, frame };
   const sync = createSync(areas, { uploadPending: capture.uploadPendingLocalClips });
-  const auth = createAuth(areas, { syncNow: sync.syncNow });
+  const vault = createVault({
+    host,
+    timers,
+    session,
+    clips,
+    pendingSecret,
+    dropPendingSecret: capture.dismissPendingSecret,
+    showToast: frame.showToast,
+    openSettings: frame.openSettings,
+  });
+  const auth = createAuth(areas, {
+    syncNow: sync.syncNow,
+    lockVaultForSignOut: () => {
+      vault.lockVault({ silent: true });
+      vault.forgetKeyInfo();
+    },
+  });
   const picker = createPicker({
     host,
     timers,
@@ -93,6 +111,7 @@ export function createApp(deps: AppDeps): App {
   disposers.add(recentlyDeleted.clear);
   disposers.add(capture.dispose);
   disposers.add(picker.dispose);
+  disposers.add(vault.dispose);
   return {
     deps,
     config,
@@ -105,6 +124,7 @@ export function createApp(deps: AppDeps): App {
     picker,
     sync,
     auth,
+    vault,
     disposers,
   };
 }

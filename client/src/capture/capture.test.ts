@@ -25,6 +25,7 @@ import { BROWSER_SOURCE_WAIT_MS, PENDING_SECRET_MS, removeById, UPLOAD_BATCH } f
 
 const GITHUB_TOKEN = `ghp_${'aB3dE6gH9jK2mN5pQ8sT1vW4yZ7cF0hJ3kL6'}`;
 const PRIVATE_KEY = `-----BEGIN OPENSSH PRIVATE KEY-----\n${'b3BlbnNzaC1rZXktdjEA'.repeat(4)}\n-----END OPENSSH PRIVATE KEY-----`;
+const DATABASE_URL = 'postgres://orders:Xk2v9Lq7Rt@db.internal:5432/orders';
 
 function hashOf(text: string): string {
   return createHash('sha256').update(text.replace(/\r\n/g, '\n').trim()).digest('hex');
@@ -153,6 +154,7 @@ describe('signed out', () => {
     ['an API key, detection on', GITHUB_TOKEN, true, 'GitHub Token'],
     ['a private key, detection on', PRIVATE_KEY, true, 'Private Key'],
     ['a private key, detection off', PRIVATE_KEY, false, 'Private Key'],
+    ['a database URL with a password', DATABASE_URL, true, 'Database URL with Password'],
   ])('%s is held back: nothing listed or stored', async (_name, secret, detect, label) => {
     app.config.change({ autoDetectApiKeys: detect });
     app.frame.openSettings();
@@ -171,12 +173,15 @@ describe('signed out', () => {
     expect(toasts).toEqual([`Blocked ${label} from plaintext sync — click Save to Secret Vault`]);
   });
 
-  test('with detection off an API key is an ordinary clip', async () => {
-    app.config.change({ autoDetectApiKeys: false });
-    await app.capture.handleClipboardChanged(textPayload(GITHUB_TOKEN));
-    expect(app.pendingSecret.get()).toBeNull();
-    expect(app.clips.get().map((clip) => clip.content)).toEqual([GITHUB_TOKEN]);
-  });
+  test.each([GITHUB_TOKEN, DATABASE_URL])(
+    'with detection off %s is an ordinary clip',
+    async (text) => {
+      app.config.change({ autoDetectApiKeys: false });
+      await app.capture.handleClipboardChanged(textPayload(text));
+      expect(app.pendingSecret.get()).toBeNull();
+      expect(app.clips.get().map((clip) => clip.content)).toEqual([text]);
+    },
+  );
 
   test('the pending secret goes 180 s after the last detection; a dismissal ends its timer', async () => {
     await app.capture.handleClipboardChanged(textPayload(GITHUB_TOKEN));
