@@ -105,6 +105,7 @@ export function createApp(deps: AppDeps): App {
     timers,
     config,
     showToast: frame.showToast,
+    openSecret: vault.openSecret,
     syncNow: sync.syncNow,
   });
   disposers.add(frame.dispose);
