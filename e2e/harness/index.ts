@@ -69,7 +69,13 @@ export {
 export type { Account } from './account';
 export { installSigninBrowser } from './signinBrowser';
 export type { SigninBrowser } from './signinBrowser';
-export { callApi, serviceAuthenticate, serviceEnv, startService } from './service';
-export type { RunningService } from './service';
+export {
+  callApi,
+  serviceAuthenticate,
+  serviceEnv,
+  startService,
+  startServiceWithData,
+} from './service';
+export type { RunningService, ServiceWithData } from './service';
 export { startSecondDevice } from './devices';
 export type { SecondDevice } from './devices';
