@@ -3,21 +3,17 @@
 // as medians, each beside the same library code on Node's Web Crypto in the same run. It prints
 // figures and checks only that every round trip gave the secret back. FW_BENCH_UNLOCKS and
 // FW_BENCH_ROUNDS change the counts.
-import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import { build } from 'esbuild';
 import * as vault from '@ferrowyn/analysis';
 import { afterAll, beforeAll, expect, test } from 'vitest';
-import { desktopSession } from '../../e2e/harness';
 import {
-  authenticate,
   callApi,
-  serviceBinary,
-  startService,
-  type RunningService,
-} from '../../service/tests-js/service-process';
+  desktopSession,
+  median,
+  serviceAuthenticate,
+  startServiceWithData,
+  type ServiceWithData,
+} from '../../e2e/harness';
 
 const unlocks = Math.max(3, Number(process.env.FW_BENCH_UNLOCKS ?? 5));
 const rounds = Math.max(20, Number(process.env.FW_BENCH_ROUNDS ?? 200));
@@ -80,34 +76,15 @@ async function measure(
   return figures;
 }
 
-function median(values: number[]): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[mid]! : (sorted[mid - 1]! + sorted[mid]!) / 2;
-}
-
-function runAdmin(args: string[], input: string): Promise<void> {
-  return new Promise((resolve, reject) => {
-    const child = spawn(serviceBinary(), args, { stdio: ['pipe', 'ignore', 'inherit'] });
-    child.once('error', reject);
-    child.once('exit', (code) =>
-      code === 0 ? resolve() : reject(new Error(`admin exited ${code}`)),
-    );
-    child.stdin.end(input);
-  });
-}
-
-let service: RunningService;
-let dataDir: string;
+let service: ServiceWithData;
 let info: KeyInfo;
 
 beforeAll(async () => {
-  dataDir = mkdtempSync(join(tmpdir(), 'fw-bench-vault-'));
-  service = await startService(['--data', dataDir], { memory: false });
+  service = await startServiceWithData();
   const email = `bench.${process.pid}@example.test`;
-  const session = await authenticate(service.baseUrl, 'signup', email);
+  const session = await serviceAuthenticate(service.baseUrl, 'signup', email);
   // The service's own default iteration count, as a user's vault gets it.
-  await runAdmin(['--data', dataDir, 'vault', 'enable', email], `${passphrase}\n`);
+  await service.admin(['vault', 'enable', email], `${passphrase}\n`);
   const answer = await callApi(
     service.baseUrl,
     'GET',
@@ -120,7 +97,6 @@ beforeAll(async () => {
 
 afterAll(async () => {
   await service?.stop();
-  if (dataDir) rmSync(dataDir, { recursive: true, force: true });
 });
 
 test('unlock and 4 kB secrets in the web view and in Node', async () => {

@@ -1,15 +1,14 @@
 // The stand-in web service for end-to-end tests: its own process on a free port, and the
 // environment that points an app at it.
-import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import {
-  serviceBinary,
+  queryServiceDatabase,
+  runServiceAdmin,
   startService,
   type RunningService,
 } from '../../service/tests-js/service-process';
-import { run } from './processes';
 
 export {
   authenticate as serviceAuthenticate,
@@ -32,34 +31,14 @@ export interface ServiceWithData extends RunningService {
   sql(query: string): Promise<Record<string, unknown>[]>;
 }
 
-function runAdmin(dataDir: string, args: string[], input: string): Promise<void> {
-  return new Promise((resolve, reject) => {
-    const child = spawn(serviceBinary(), ['--data', dataDir, ...args], {
-      stdio: ['pipe', 'ignore', 'pipe'],
-    });
-    let errors = '';
-    child.stderr.on('data', (chunk: Buffer) => (errors += chunk.toString()));
-    child.once('error', reject);
-    child.once('exit', (code) =>
-      code === 0 ? resolve() : reject(new Error(`admin ${args.join(' ')}: ${errors}`)),
-    );
-    child.stdin.on('error', () => undefined);
-    child.stdin.end(input);
-  });
-}
-
 export async function startServiceWithData(extraArgs: string[] = []): Promise<ServiceWithData> {
   const dataDir = mkdtempSync(path.join(tmpdir(), 'fw-e2e-service-'));
   const service = await startService(['--data', dataDir, ...extraArgs], { memory: false });
-  const database = path.join(dataDir, 'ferrowyn-service.sqlite3');
   return {
     ...service,
     dataDir,
-    admin: (args, input = '') => runAdmin(dataDir, args, input),
-    async sql(query) {
-      const output = await run('sqlite3', ['-json', database, query]);
-      return output.trim() === '' ? [] : (JSON.parse(output) as Record<string, unknown>[]);
-    },
+    admin: (args, input) => runServiceAdmin(dataDir, args, input),
+    sql: (query) => queryServiceDatabase(dataDir, query),
     async stop() {
       await service.stop();
       rmSync(dataDir, { recursive: true, force: true });

@@ -152,3 +152,42 @@ export async function authenticate(
   if (status !== 200) throw new Error(`${mode} failed: ${JSON.stringify(json)}`);
   return json as unknown as Session;
 }
+
+// Runs an admin command ("vault enable EMAIL", …) on a data folder with `input` on standard
+// input. Rejects with the command's error output when it fails.
+export function runServiceAdmin(dataDir: string, args: string[], input = ''): Promise<void> {
+  return new Promise((resolve, reject) => {
+    const child = spawn(serviceBinary(), ['--data', dataDir, ...args], {
+      stdio: ['pipe', 'ignore', 'pipe'],
+    });
+    let errors = '';
+    child.stderr.on('data', (chunk: Buffer) => (errors += chunk.toString()));
+    child.once('error', reject);
+    child.once('exit', (code) =>
+      code === 0 ? resolve() : reject(new Error(`admin ${args.join(' ')} failed: ${errors}`)),
+    );
+    child.stdin.on('error', () => undefined);
+    child.stdin.end(input);
+  });
+}
+
+// The rows of a query on the SQLite file of a data folder, read with the sqlite3 tool. Rejects
+// when the tool fails (a bad query, no such file).
+export function queryServiceDatabase(
+  dataDir: string,
+  sql: string,
+): Promise<Record<string, unknown>[]> {
+  const file = resolve(dataDir, 'ferrowyn-service.sqlite3');
+  return new Promise((done, reject) => {
+    const child = spawn('sqlite3', ['-json', file, sql], { stdio: ['ignore', 'pipe', 'pipe'] });
+    let output = '';
+    let errors = '';
+    child.stdout.on('data', (chunk: Buffer) => (output += chunk.toString()));
+    child.stderr.on('data', (chunk: Buffer) => (errors += chunk.toString()));
+    child.once('error', reject);
+    child.once('exit', (code) => {
+      if (code !== 0) return reject(new Error(`sqlite3 failed: ${errors}`));
+      done(output.trim() === '' ? [] : (JSON.parse(output) as Record<string, unknown>[]));
+    });
+  });
+}

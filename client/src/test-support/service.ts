@@ -1,8 +1,6 @@
 // Test access to the running stand-in service: its address, accounts and its test-only switches.
-import { spawn } from 'node:child_process';
-import { join } from 'node:path';
 import { inject } from 'vitest';
-import { serviceBinary } from '../../../service/tests-js/service-process';
+import { queryServiceDatabase, runServiceAdmin } from '../../../service/tests-js/service-process';
 import { authenticate } from '../api';
 import type { StoredSession } from '../storage';
 
@@ -57,23 +55,6 @@ export async function requestCount(path: string): Promise<number> {
   return body.count;
 }
 
-function runProcess(command: string, args: string[], input = ''): Promise<string> {
-  return new Promise((resolve, reject) => {
-    const child = spawn(command, args, { stdio: ['pipe', 'pipe', 'pipe'] });
-    let output = '';
-    let errors = '';
-    child.stdout.on('data', (chunk: Buffer) => (output += chunk.toString()));
-    child.stderr.on('data', (chunk: Buffer) => (errors += chunk.toString()));
-    child.once('error', reject);
-    child.once('exit', (code) =>
-      code === 0 ? resolve(output) : reject(new Error(`${command} exited ${code}: ${errors}`)),
-    );
-    // A tool that exits without reading its input must not fail the run.
-    child.stdin.on('error', () => undefined);
-    child.stdin.end(input);
-  });
-}
-
 // Fewer PBKDF2 rounds than the service's default keep the many unlocks of the tests quick; the
 // client reads the count from the key information like any other.
 export const TEST_VAULT_ITERATIONS = 2000;
@@ -84,14 +65,11 @@ export async function enableVault(
   passphrase: string,
   iterations = TEST_VAULT_ITERATIONS,
 ): Promise<void> {
-  const dataDir = inject('serviceDataDir');
-  const args = ['--data', dataDir, '--vault-iterations', String(iterations)];
-  await runProcess(serviceBinary(), [...args, 'vault', 'enable', email], `${passphrase}\n`);
+  const args = ['--vault-iterations', String(iterations), 'vault', 'enable', email];
+  await runServiceAdmin(inject('serviceDataDir'), args, `${passphrase}\n`);
 }
 
 // Runs SQL on the service's own SQLite file (with the sqlite3 tool) and answers the rows.
-export async function serviceSql(sql: string): Promise<Record<string, unknown>[]> {
-  const file = join(inject('serviceDataDir'), 'ferrowyn-service.sqlite3');
-  const output = await runProcess('sqlite3', ['-json', file, sql]);
-  return output.trim() === '' ? [] : (JSON.parse(output) as Record<string, unknown>[]);
+export function serviceSql(sql: string): Promise<Record<string, unknown>[]> {
+  return queryServiceDatabase(inject('serviceDataDir'), sql);
 }

@@ -4,6 +4,7 @@ import { afterEach, describe, expect, test } from 'vitest';
 import { syncClips } from '../api';
 import type { Clip } from '../records';
 import { clearFaults, injectFault, requestCount, serviceSql } from '../test-support';
+import { clip } from '../test-support/clips';
 import { MESSAGES } from './rules';
 import { pendingSecret, PASSPHRASE, vaultRig, type VaultRig } from './vault.fixture';
 
@@ -16,25 +17,12 @@ afterEach(async () => {
   await clearFaults();
 });
 
+let locals = 0;
+
+// A local code clip holding the plaintext, the way capture leaves one while signed out.
 function localClip(fields: Partial<Clip> = {}): Clip {
-  return {
-    id: `local_${Math.random().toString(36).slice(2)}`,
-    user_id: 'local',
-    content: PLAINTEXT,
-    content_hash: 'a'.repeat(64),
-    clip_type: 'code',
-    source_domain: 'desktop:linux',
-    is_pinned: false,
-    is_secret: false,
-    secret_label: null,
-    use_count: 1,
-    collection_id: null,
-    tags: ['desktop'],
-    metadata: null,
-    created_at: '2026-01-15T12:00:00.000Z',
-    last_copied_at: '2026-01-15T12:00:00.000Z',
-    ...fields,
-  };
+  locals += 1;
+  return clip(`local_${locals}`, { content: PLAINTEXT, clip_type: 'code', ...fields });
 }
 
 async function unlockedRig(): Promise<VaultRig> {

@@ -2,17 +2,11 @@
 import { VaultCryptoError } from '@ferrowyn/analysis';
 import { describe, expect, test } from 'vitest';
 import type { Clip } from '../records';
+import { clip } from '../test-support/clips';
 import { isUsableKeyInfo, MESSAGES, revealMask, secretForClip, unlockFailureText } from './rules';
 
-function clip(fields: Partial<Clip>): Clip {
-  return {
-    id: 'c1',
-    content: 'hello there',
-    is_secret: false,
-    source_domain: null,
-    ...fields,
-  } as Clip;
-}
+const textClip = (fields: Partial<Clip>) =>
+  clip('c1', { content: 'hello there', source_domain: null, ...fields });
 
 describe('moving a clip into the vault', () => {
   test.each([
@@ -22,7 +16,7 @@ describe('moving a clip into the vault', () => {
     ['link', null, 'Private Link', 'token'],
     ['code', 'desktop:linux', 'desktop:linux Secret', 'env'],
   ])('a %s clip from %s is labelled %s with kind %s', (clip_type, source_domain, label, kind) => {
-    expect(secretForClip(clip({ clip_type: clip_type as string, source_domain }))).toEqual({
+    expect(secretForClip(textClip({ clip_type: clip_type as string, source_domain }))).toEqual({
       plaintext: 'hello there',
       label,
       kind,
@@ -33,16 +27,18 @@ describe('moving a clip into the vault', () => {
 
   test('a detected credential names itself, and the content goes in untrimmed', () => {
     const content = '  ghp_R2d2C3poBb8y1Wan9Kenobi0Jabba7Solo44\n';
-    const secret = secretForClip(clip({ clip_type: 'text', source_domain: 'github.com', content }));
+    const secret = secretForClip(
+      textClip({ clip_type: 'text', source_domain: 'github.com', content }),
+    );
     expect(secret).toMatchObject({ label: 'GitHub Token', kind: 'api_key', plaintext: content });
   });
 
   test.each(['image', 'component'])('a %s clip is not moved', (clip_type) => {
-    expect(secretForClip(clip({ clip_type }))).toBeNull();
+    expect(secretForClip(textClip({ clip_type }))).toBeNull();
   });
 
   test('a secret is not moved again', () => {
-    expect(secretForClip(clip({ clip_type: 'text', is_secret: true }))).toBeNull();
+    expect(secretForClip(textClip({ clip_type: 'text', is_secret: true }))).toBeNull();
   });
 });
 
