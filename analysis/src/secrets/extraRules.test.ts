@@ -86,7 +86,7 @@ it('with API-key detection off only the PGP block still counts, as private keys 
   expect(assess('-----BEGIN PGP PRIVATE KEY BLOCK-----\nlQWG', false).isSensitive).toBe(true);
 });
 
-it('the spec table alone still answers as before: the rules only add', () => {
+it('the rule table alone still answers as before: the extra rules only add', () => {
   expect(assessSensitivity('postgres://app:Xk2v9Lq7Rt@db/app').isSensitive).toBe(false);
   expect(assess('ghp_R2d2C3poBb8y1Wan9Kenobi0Jabba7Solo44')).toMatchObject({
     label: 'GitHub Token',
