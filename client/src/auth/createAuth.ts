@@ -16,7 +16,7 @@ import { saveStoredSession, type ConfigStore, type StoredSession } from '../stor
 import { acceptsCallback, sessionFromCallback } from './callback';
 import { initialSignInForm, type SignInFormState } from './form';
 import { makeStateNonce, type RandomSource } from './nonce';
-import type { AuthActions } from './types';
+import type { AuthActions } from '../contracts';
 import { desktopAuthUrl, originOf, passwordResetUrl } from './urls';
 
 export const BROWSER_SIGN_IN_MS = 180_000;

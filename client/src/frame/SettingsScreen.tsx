@@ -1,13 +1,14 @@
 // The settings screen: heading, the account card, and the behaviour and appearance settings.
 import { Lock, LogOut } from 'lucide-preact';
 import type { ComponentChildren } from 'preact';
-import type { AuthActions } from '../auth';
+import type { AuthActions } from '../contracts';
 import { useStore } from '../state';
 import type { ClientConfig, ConfigStore, StoredSession } from '../storage';
 import { toggleLaunchAtLogin } from './launchAtLogin';
 import { platformLine } from './platform-line';
 import type { FrameHost, FrameVault } from './slots';
-import type { FrameArea, FrameState } from './store';
+import type { FrameState } from './frameState';
+import type { FrameArea } from './store';
 import { Switch } from './Switch';
 
 const THEMES = ['system', 'light', 'dark'] as const;

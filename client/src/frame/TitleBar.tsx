@@ -4,7 +4,7 @@ import { ExternalLink, Minus, Moon, Pause, Play, RefreshCw, Settings, Sun } from
 import type { JSX } from 'preact';
 import { Logo } from './Logo';
 import type { FrameHost, FrameProps } from './slots';
-import type { FrameState } from './store';
+import type { FrameState } from './frameState';
 import { oppositeTheme } from './theme';
 import { IconButton, Tip } from './Tip';
 import { CollectionMenu } from './CollectionMenu';

@@ -7,7 +7,7 @@ import { createStore, patch } from '../state';
 import type { ClientConfig } from '../storage';
 import { fakeHost } from '../test-support/fakeHost';
 import { manualTimers } from '../test-support/manualTimers';
-import type { VaultView } from '../vault';
+import type { VaultView } from '../contracts';
 import { Frame } from '.';
 import './base.css';
 import './frame.css';

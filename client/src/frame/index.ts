@@ -5,13 +5,6 @@ export { platformLine } from './platform-line';
 export { systemPrefersDark } from './colorScheme';
 export { oppositeTheme, resolveTheme, type ResolvedTheme } from './theme';
 export { PAUSE_FAILED } from './pause';
-export {
-  createFrame,
-  initialFrameState,
-  TOAST_MS,
-  type FrameArea,
-  type FrameDeps,
-  type FrameState,
-  type Screen,
-} from './store';
+export { createFrame, TOAST_MS, type FrameArea, type FrameDeps } from './store';
+export { initialFrameState, type FrameState, type Screen } from './frameState';
 export { adoptLaunchAtLogin, toggleLaunchAtLogin } from './launchAtLogin';

@@ -1,7 +1,7 @@
 // The capture pause toggle shared by the status pill, the pause button and the settings switch.
 import type { HostPort } from '../host';
 import { failureMessage, patch, type Store } from '../state';
-import type { FrameState } from './store';
+import type { FrameState } from './frameState';
 
 export const PAUSE_FAILED = 'Could not change the capture state';
 

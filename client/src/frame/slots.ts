@@ -1,12 +1,10 @@
 // What the frame receives from the areas around it: their screens and parts as slots, their
 // operations typed by their contracts. A control whose operation is absent is left out.
 import type { ComponentChildren } from 'preact';
-import type { AuthActions } from '../auth';
+import type { AuthActions, SyncActions, VaultActions } from '../contracts';
 import type { HostPort } from '../host';
 import type { Store } from '../state';
 import type { ConfigStore, StoredSession } from '../storage';
-import type { SyncActions } from '../sync';
-import type { VaultActions } from '../vault';
 import type { FrameArea } from './store';
 
 export type FrameSync = Pick<SyncActions, 'syncNow' | 'openDashboard'>;

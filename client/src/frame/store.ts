@@ -1,24 +1,9 @@
-// The frame's state (screen, pause, sync, session expiry, toast, platform, collections, theme) and
-// its actions.
-import type { HostPort, PlatformInfo } from '../host';
-import type { Collection } from '../records';
+// The frame's store and its actions: screens, toast, capture pause and theme.
+import type { HostPort } from '../host';
 import { createStore, patch, timerSlot, type Store, type Timers } from '../state';
+import { initialFrameState, type FrameState } from './frameState';
 import { toggleCapturePaused } from './pause';
-import { resolveTheme, type ResolvedTheme } from './theme';
-
-export type Screen = 'picker' | 'settings';
-
-export interface FrameState {
-  screen: Screen;
-  paused: boolean;
-  syncing: boolean;
-  sessionExpired: boolean;
-  toast: string | null;
-  platform: PlatformInfo | null;
-  collections: readonly Collection[];
-  // The theme shown: the configured one, or the system's when "system" (or anything else).
-  theme: ResolvedTheme;
-}
+import { resolveTheme } from './theme';
 
 export const TOAST_MS = 2000;
 
@@ -43,19 +28,6 @@ export interface FrameArea {
   followTheme(configured: string): void;
   // Ends the toast timer.
   dispose(): void;
-}
-
-export function initialFrameState(): FrameState {
-  return {
-    screen: 'picker',
-    paused: false,
-    syncing: false,
-    sessionExpired: false,
-    toast: null,
-    platform: null,
-    collections: [],
-    theme: 'light',
-  };
 }
 
 export function createFrame(deps: FrameDeps): FrameArea {

@@ -1,7 +1,7 @@
 // The bars above the list: a held-back credential, a missing or expired sign-in, the vault's state.
 import { Lock, Shield, ShieldCheck, X } from 'lucide-preact';
 import type { PendingSecret } from '../capture';
-import type { VaultActions } from '../vault';
+import type { VaultActions } from '../contracts';
 
 export interface BannersProps {
   pendingSecret: PendingSecret | null;

@@ -1,10 +1,14 @@
 // Asks the desktop host for the session storage key it keeps in the OS credential store.
 import { invoke, isInsideHost } from '../host';
-import type { SessionKey } from './sessionKey';
 
 interface StorageKeyAnswer {
   key: string;
   protection: 'keychain' | 'key-file';
+}
+
+interface HostStorageKey {
+  key: CryptoKey;
+  protection: StorageKeyAnswer['protection'];
 }
 
 function isStorageKeyAnswer(value: unknown): value is StorageKeyAnswer {
@@ -18,7 +22,7 @@ function isStorageKeyAnswer(value: unknown): value is StorageKeyAnswer {
 
 // Answers undefined outside the host. Rejects when the host answers with an error or a malformed
 // key. The raw key bytes are zeroed once imported; the imported key cannot be exported again.
-export async function hostStorageKey(): Promise<SessionKey | undefined> {
+export async function hostStorageKey(): Promise<HostStorageKey | undefined> {
   if (!isInsideHost()) return undefined;
   const answer = await invoke('get_storage_key');
   if (!isStorageKeyAnswer(answer)) throw new Error('malformed storage key answer');

@@ -5,7 +5,7 @@ import type { SyncContext } from './context';
 import { createFullSync, type UploadPending } from './fullSync';
 import { startRealtime, type RealtimeOptions } from './realtime';
 import { startTicker } from './ticker';
-import type { SyncActions } from './types';
+import type { SyncActions } from '../contracts';
 
 export interface SyncOptions {
   // The capture pipeline's upload queue, run first by every full sync.

@@ -1,5 +1,4 @@
 // Cloud sync and live updates: full syncs, the ticker, realtime changes, pin, trash and the dashboard.
-export type { SyncActions } from './types';
 export { createSync, type SyncArea } from './createSync';
 export type { UploadPending } from './fullSync';
 export { mergeFullSync } from './merge';

@@ -20,7 +20,8 @@ import {
 } from './rules';
 import { saveSecretToVault } from './saving';
 import { createSecretClipboard } from './secretClipboard';
-import type { VaultArea, VaultState, VaultView } from './types';
+import type { VaultView } from '../contracts';
+import type { VaultArea, VaultState } from './types';
 import { deriveView } from './view';
 
 export interface VaultDeps {

@@ -2,4 +2,4 @@
 export { createVault, type VaultDeps } from './createVault';
 export { VaultSheets } from './VaultSheets';
 export { AUTO_LOCK_MS, CLIPBOARD_CLEAR_SECONDS, revealMask } from './rules';
-export type { VaultActions, VaultArea, VaultSheetState, VaultState, VaultView } from './types';
+export type { VaultArea, VaultSheetState, VaultState } from './types';

@@ -2,7 +2,8 @@
 // its fields does (typing a passphrase does not re-render the picker).
 import type { PendingSecret } from '../capture';
 import { createStore, type Store } from '../state';
-import type { VaultState, VaultView } from './types';
+import type { VaultView } from '../contracts';
+import type { VaultState } from './types';
 
 function viewOf(state: VaultState, pending: PendingSecret | null): VaultView {
   return {

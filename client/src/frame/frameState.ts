@@ -1,0 +1,31 @@
+// What the frame shows: the screen, pause, sync, session expiry, toast, platform, collections and theme.
+import type { PlatformInfo } from '../host';
+import type { Collection } from '../records';
+import type { ResolvedTheme } from './theme';
+
+export type Screen = 'picker' | 'settings';
+
+export interface FrameState {
+  screen: Screen;
+  paused: boolean;
+  syncing: boolean;
+  sessionExpired: boolean;
+  toast: string | null;
+  platform: PlatformInfo | null;
+  collections: readonly Collection[];
+  // The theme shown: the configured one, or the system's when "system" (or anything else).
+  theme: ResolvedTheme;
+}
+
+export function initialFrameState(): FrameState {
+  return {
+    screen: 'picker',
+    paused: false,
+    syncing: false,
+    sessionExpired: false,
+    toast: null,
+    platform: null,
+    collections: [],
+    theme: 'light',
+  };
+}
