@@ -5,14 +5,13 @@ import { fetchClipCiphertext, fetchVaultKeys } from '../api';
 import type { ClipListStore, PendingSecret } from '../capture';
 import type { HostPort } from '../host';
 import type { Clip } from '../records';
-import { createStore, patch, timerSlot, type Store, type Timers } from '../state';
+import { createStore, failureMessage, patch, timerSlot, type Store, type Timers } from '../state';
 import type { StoredSession } from '../storage';
 import { unlockVaultKey } from './keyChain';
 import {
   AUTO_LOCK_MS,
   isUsableKeyInfo,
   MESSAGES,
-  messageOf,
   savedMessage,
   secretForClip,
   unlockFailureText,
@@ -232,7 +231,7 @@ export function createVault(deps: VaultDeps): VaultArea {
         await save(session, key, pending);
         restartAutoLock();
       } catch (failure: unknown) {
-        deps.showToast(messageOf(failure) || fallback);
+        deps.showToast(failureMessage(failure) || fallback);
       }
     });
   }

@@ -3,6 +3,7 @@
 import { assessSensitivity, isVaultAuthenticationError, type SecretKind } from '@ferrowyn/analysis';
 import type { PendingSecret } from '../capture';
 import type { Clip, VaultKeyInfo } from '../records';
+import { failureMessage } from '../state';
 
 export const AUTO_LOCK_MS = 15 * 60 * 1000;
 export const CLIPBOARD_CLEAR_SECONDS = 30;
@@ -41,16 +42,11 @@ export function isUsableKeyInfo(info: VaultKeyInfo | null): info is UsableKeyInf
   );
 }
 
-export function messageOf(failure: unknown): string {
-  if (failure instanceof Error) return failure.message;
-  return typeof failure === 'string' ? failure : '';
-}
-
 // What an unlock failure shows in its sheet: a rejected AES-GCM tag means the passphrase (or the
 // key it unwrapped) is wrong; anything else reads as its own message.
 export function unlockFailureText(failure: unknown): string {
   if (isVaultAuthenticationError(failure)) return MESSAGES.wrongPassphrase;
-  return messageOf(failure) || MESSAGES.unlockFailed;
+  return failureMessage(failure) || MESSAGES.unlockFailed;
 }
 
 // The reveal sheet's mask: one "•" per character, at least 12 and at most 28, so the mask says
