@@ -1,7 +1,7 @@
 // The clip-list store and the recently-deleted sets: cap, persistence, changes applied to the current list, expiry.
 import { describe, expect, test } from 'vitest';
-import type { Clip } from '../records';
 import { manualTimers } from '../test-support';
+import { clip } from '../test-support/clips';
 import {
   CLIP_LIST_CAP,
   createClipListStore,
@@ -12,27 +12,6 @@ import {
   setPinned,
   type ClipList,
 } from '.';
-
-function clip(id: string, hash = `hash-${id}`, extra: Partial<Clip> = {}): Clip {
-  return {
-    id,
-    user_id: 'local',
-    content: id,
-    content_hash: hash,
-    clip_type: 'text',
-    source_domain: null,
-    is_pinned: false,
-    is_secret: false,
-    secret_label: null,
-    use_count: 1,
-    collection_id: null,
-    tags: ['desktop'],
-    metadata: null,
-    created_at: '2026-01-15T12:00:00.000Z',
-    last_copied_at: '2026-01-15T12:00:00.000Z',
-    ...extra,
-  };
-}
 
 describe('clip list store', () => {
   test('every change is capped at 250 and written whole; a change giving the same list writes nothing', () => {
@@ -47,8 +26,12 @@ describe('clip list store', () => {
   });
 
   test('a capture replaces every clip with its content hash; pinning keeps the place', () => {
-    const list = [clip('a', 'h1', { is_pinned: true }), clip('b', 'h2'), clip('c', 'h1')];
-    const captured = putCapturedOnTop(list, clip('new', 'h1'));
+    const list = [
+      clip('a', { content_hash: 'h1', is_pinned: true }),
+      clip('b', { content_hash: 'h2' }),
+      clip('c', { content_hash: 'h1' }),
+    ];
+    const captured = putCapturedOnTop(list, clip('new', { content_hash: 'h1' }));
     expect(captured.map((c) => c.id)).toEqual(['new', 'b']);
     expect(setPinned(captured, 'b', true).map((c) => [c.id, c.is_pinned])).toEqual([
       ['new', false],
