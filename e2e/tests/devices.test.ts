@@ -33,6 +33,12 @@ afterAll(async () => {
   await service.stop();
 });
 
+// A text no other run copied. The time goes in base 36: thirteen decimal digits pass the card
+// number check about one time in ten, and the copy would be held back as a secret.
+function uniqueText(prefix: string): string {
+  return `${prefix} ${Date.now().toString(36)}`;
+}
+
 async function stored(page: Page, content: string) {
   return (await storedClips(page)).find((clip) => clip.content === content);
 }
@@ -55,13 +61,13 @@ async function copyAcross(text: string): Promise<void> {
 }
 
 test('a copy on the first device appears in the second one’s list', async () => {
-  const text = `copied on the first device ${Date.now()}`;
+  const text = uniqueText('copied on the first device');
   await copyAcross(text);
   expect((await stored(other.page, text))?.id).toBe((await stored(ctx.page, text))?.id);
 });
 
 test('a pin and a trash in the second device’s picker reach the first device', async () => {
-  const text = `to pin and trash ${Date.now()}`;
+  const text = uniqueText('to pin and trash');
   await copyAcross(text);
 
   await pressRowButton(other.page, text, 'Pin clip');
