@@ -28,19 +28,23 @@ class FingerprintSlot {
     // True when `fingerprint` is the slot's value or the one that stands for it.
     bool covers(const std::string& fingerprint) const {
         const std::lock_guard lock(mutex_);
-        return value_ == fingerprint || (!also_.empty() && also_ == fingerprint);
+        return covered(fingerprint);
     }
     // Stores `fingerprint` (with `also` standing for the same content) and answers true when the
     // slot did not cover it; answers false and changes nothing otherwise.
     bool record_if_changed(const std::string& fingerprint, std::string also = {}) {
         const std::lock_guard lock(mutex_);
-        if (value_ == fingerprint || (!also_.empty() && also_ == fingerprint)) return false;
+        if (covered(fingerprint)) return false;
         value_ = fingerprint;
         also_ = std::move(also);
         return true;
     }
 
   private:
+    bool covered(const std::string& fingerprint) const {
+        return value_ == fingerprint || (!also_.empty() && also_ == fingerprint);
+    }
+
     mutable std::mutex mutex_;
     std::string value_;
     std::string also_;
