@@ -3,6 +3,7 @@
 import { spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import type { XDisplay } from './display';
+import { delay } from './processes';
 
 // Puts `data` on the CLIPBOARD selection as `target`, the way another program's copy does;
 // xclip keeps serving it in the background until something else takes the selection.
@@ -22,6 +23,25 @@ export function xclipCopy(
     );
     child.stdin.end(data);
   });
+}
+
+// Copies the texts one after another, copy i starting `spacingMs` × i after the first (or as
+// soon as the copy before it holds the selection, when xclip is slower than that). Answers the
+// moment each copy started, in ms since the epoch.
+export async function xclipBurst(
+  display: XDisplay,
+  texts: string[],
+  spacingMs: number,
+): Promise<number[]> {
+  const first = Date.now();
+  const started: number[] = [];
+  for (const [i, text] of texts.entries()) {
+    const wait = first + i * spacingMs - Date.now();
+    if (wait > 0) await delay(wait);
+    started.push(Date.now());
+    await xclipCopy(display, text);
+  }
+  return started;
 }
 
 // An image from ImageMagick's built-in generators, encoded as `format` ("png", "jpeg"), after
@@ -49,6 +69,11 @@ export function makeImage(
 
 export function sha256Hex(data: Buffer | string): string {
   return createHash('sha256').update(data).digest('hex');
+}
+
+// Width and height from a PNG's header.
+export function pngSize(bytes: Buffer): [number, number] {
+  return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
 }
 
 // The bytes carried by a base64 data URL.

@@ -51,7 +51,7 @@ export {
 export { CLIPS_KEY, storeClips, storedClips } from './clips';
 export type { Geometry } from './x11';
 export { chooseTrayItem, openTrayMenu } from './tray';
-export { dataUrlBytes, makeImage, sha256Hex, xclipCopy } from './clipboard';
+export { dataUrlBytes, makeImage, pngSize, sha256Hex, xclipBurst, xclipCopy } from './clipboard';
 export { launchChromium, servePage, servePreview } from './preview';
 export { startPasteTarget } from './paste-target';
 export type { PasteTarget, PasteTargetOptions } from './paste-target';

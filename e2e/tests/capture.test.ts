@@ -8,6 +8,7 @@ import {
   invoke,
   isMapped,
   makeImage,
+  pngSize,
   sha256Hex,
   storedClips as storedListOf,
   waitFor,
@@ -23,11 +24,6 @@ async function topClipOf(content: string): Promise<Clip> {
     const [top] = await storedClips();
     return top?.content_hash === sha256Hex(content.trim()) ? top : null;
   });
-}
-
-// Width and height from a PNG's header.
-function pngSize(bytes: Buffer): [number, number] {
-  return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
 }
 
 test('a text copy becomes the top clip of the stored list and is still there after a restart', async () => {

@@ -1,5 +1,6 @@
 // The clipboard watcher and writer in the real app on a real X display: copies made by other
-// programs reach the page, the host's own writes do not come back, concealed content is skipped.
+// programs reach the page (quick bursts one by one, large photos scaled down to fit), the host's
+// own writes do not come back, concealed content and paused copies are skipped.
 import { beforeAll, beforeEach, describe, expect, test } from 'vitest';
 import {
   clearEvents,
@@ -8,10 +9,12 @@ import {
   desktopSession,
   invoke,
   makeImage,
+  pngSize,
   recordEvents,
   recordedEvents,
   sha256Hex,
   waitFor,
+  xclipBurst,
   xclipCopy,
   type RecordedEvent,
 } from '../harness';
@@ -95,6 +98,54 @@ describe('copies by other programs', () => {
     const png = dataUrlBytes(payload!.imageBase64!);
     expect(png.subarray(1, 4).toString()).toBe('PNG');
     expect(payload!.contentHash).toBe(sha256Hex(png));
+  });
+});
+
+describe('copies in quick succession and large photos', () => {
+  test('a burst of 20 copies 30 ms apart arrives in order, each copy at most once', async () => {
+    const texts = Array.from({ length: 20 }, (_, i) => `burst copy ${i}`);
+    await xclipBurst(ctx.display, texts, 30);
+    const contents = (await eventsBeforeSentinel()).map((p) => p.content);
+    // A copy replaced before it could be read is lost; none comes twice or out of order, and
+    // the last one, still on the clipboard, always arrives.
+    const positions = contents.map((c) => texts.indexOf(c));
+    expect(positions.every((p) => p >= 0)).toBe(true);
+    expect(positions).toEqual([...new Set(positions)].sort((a, b) => a - b));
+    expect(positions.at(-1)).toBe(19);
+    console.log(`burst of 20 copies 30 ms apart: ${contents.length} reported`);
+  });
+
+  test('a 1600 x 1600 photo is reported once, scaled down until its data URL fits', async () => {
+    await xclipCopy(ctx.display, await makeImage('plasma:', 1600, 1600, 'png'), 'image/png');
+    const [payload] = await nextPayload();
+    const side = payload!.width!;
+    expect(side).toBeLessThan(1600);
+    expect(payload).toMatchObject({
+      kind: 'image',
+      content: `Clipboard Image (${side}x${side})`,
+      height: side,
+    });
+    expect(payload!.imageBase64!.length).toBeLessThanOrEqual(1_800_000);
+    const png = dataUrlBytes(payload!.imageBase64!);
+    expect(pngSize(png)).toEqual([side, side]);
+    expect(payload!.contentHash).toBe(sha256Hex(png));
+
+    // Written back by the host, the scaled-down PNG is the host's own write.
+    expect(
+      await invoke(ctx.page, 'write_clipboard_image', { dataUrl: payload!.imageBase64 }),
+    ).toEqual({ ok: true, value: null });
+    expect(await invoke(ctx.page, 'capture_clipboard_now')).toEqual({ ok: true, value: false });
+    expect(await eventsBeforeSentinel()).toEqual([payload]);
+  });
+
+  test('copies made while paused are never read; the one there at resume is', async () => {
+    await invoke(ctx.page, 'set_capture_paused', { paused: true });
+    await xclipCopy(ctx.display, 'copied while paused');
+    await xclipCopy(ctx.display, 'replaced while paused');
+    await invoke(ctx.page, 'set_capture_paused', { paused: false });
+    const [payload] = await nextPayload();
+    expect(payload!.content).toBe('replaced while paused');
+    expect(await eventsBeforeSentinel()).toHaveLength(1);
   });
 });
 

@@ -63,18 +63,41 @@ void ClipboardCapture::refresh_text(ClipboardSource& source) {
 
 void ClipboardCapture::refresh_image(ClipboardSource& source) {
     ImageEntry entry;
-    if (const auto bitmap = source.read_bitmap()) {
-        if (const auto image = prepare_image(*bitmap)) {
-            entry.eligible = true;
-            entry.fingerprint = fingerprint_bytes(image->png);
-            entry.width = image->width;
-            entry.height = image->height;
-            std::string data_url = kDataUrlPrefix + base64_encode(image->png);
-            if (data_url.size() <= MAX_DATA_URL_LENGTH) entry.data_url = std::move(data_url);
-        }
-    }
+    if (const auto bitmap = source.read_bitmap()) entry = image_entry(*bitmap);
     entry.reported = entry.eligible && image_.reported && entry.fingerprint == image_.fingerprint;
     image_ = std::move(entry);
+}
+
+ClipboardCapture::ImageEntry ClipboardCapture::entry_for(const PreparedImage& image) {
+    ImageEntry entry;
+    entry.eligible = true;
+    entry.fingerprint = fingerprint_bytes(image.png);
+    if (data_url_length(image.png.size()) <= MAX_DATA_URL_LENGTH) {
+        entry.data_url = kDataUrlPrefix + base64_encode(image.png);
+    }
+    entry.width = image.width;
+    entry.height = image.height;
+    return entry;
+}
+
+ClipboardCapture::ImageEntry ClipboardCapture::image_entry(const Bitmap& bitmap) const {
+    const auto boxed = prepare_image(bitmap);
+    if (!boxed) return {};
+    ImageEntry entry = entry_for(*boxed);
+    if (!entry.data_url.empty()) return entry;
+    // Left to the watcher thread, without touching the slot, so the watcher still reports it.
+    if (over_limit_ == OverLimit::BoxOnly) return {};
+    // The same bitmap read again (its owner set it anew, or a read timed out): no new encodes.
+    if (!image_.box_fingerprint.empty() && image_.box_fingerprint == entry.fingerprint) {
+        return image_;
+    }
+    // Already reported smaller, or found too large at every size: the slot stands for it.
+    if (context_.slot.covers(entry.fingerprint)) return entry;
+    const auto smaller = shrink_to_fit(bitmap, *boxed);
+    if (!smaller) return entry;
+    ImageEntry shrunk = entry_for(*smaller);
+    shrunk.box_fingerprint = entry.fingerprint;
+    return shrunk;
 }
 
 // A clipboard holding a text and a different bitmap would otherwise be reported on every tick,
@@ -108,9 +131,11 @@ bool ClipboardCapture::image_step(std::uint64_t generation) {
     if (held_back_as_pair(image_.reported, text_current, text_.reported, text_.fingerprint)) {
         return false;
     }
-    if (!context_.slot.record_if_changed(image_.fingerprint)) return false;
-    // Over the length limit nothing is sent, but the slot keeps the fingerprint so the same
-    // bitmap is not tried again.
+    // The slot also takes the fingerprint of the PNG in the 1600 box, so that PNG found again
+    // (by the command, or after the memory above was lost) counts as reported.
+    if (!context_.slot.record_if_changed(image_.fingerprint, image_.box_fingerprint)) return false;
+    // Over the length limit at every size nothing is sent, but the slot keeps the fingerprint so
+    // the same bitmap is not tried again.
     image_.reported = true;
     if (image_.data_url.empty()) return false;
     context_.events.emit(kEvent, image_payload(image_.width, image_.height, image_.fingerprint,

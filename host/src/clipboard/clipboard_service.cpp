@@ -2,6 +2,8 @@
 // bridge.
 #include "clipboard/clipboard_service.h"
 
+#include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include "bridge/command_registry.h"
@@ -11,6 +13,14 @@
 
 namespace ferrowyn {
 namespace {
+
+// For the benchmarks' baseline only: FERROWYN_BENCH_TICK_ONLY=1 makes the watcher ignore the
+// clipboard's change notifications and look on its 450 ms tick alone.
+WakeOn watcher_wake() {
+    const char* tick_only = std::getenv("FERROWYN_BENCH_TICK_ONLY");
+    return tick_only && std::string_view(tick_only) == "1" ? WakeOn::TickOnly
+                                                           : WakeOn::Notifications;
+}
 
 CommandResult null_or_error(const Status& written) {
     if (!written) return CommandError{written.error().message};
@@ -35,13 +45,13 @@ void ClipboardService::start_watcher() {
     if (!source) source = std::make_unique<FakeClipboard>();
     watcher_ = std::make_unique<ClipboardWatcher>(
         WatcherSetup{std::move(source), state_.capture_paused, state_.last_fingerprint, events_,
-                     parts_.clock, source_tag_});
+                     parts_.clock, source_tag_, CacheMode::Remember, watcher_wake()});
 }
 
 CommandHandler ClipboardService::capture_now_command() {
     return [this](const nlohmann::json&) -> CommandResult {
         ClipboardCapture capture({*state_.last_fingerprint, events_, *parts_.clock, source_tag_},
-                                 CacheMode::Reread);
+                                 CacheMode::Reread, OverLimit::BoxOnly);
         return nlohmann::ordered_json(
             capture_unless_paused(*state_.capture_paused, capture, *parts_.gui_source));
     };

@@ -1,8 +1,7 @@
-// The tick loop. The pause flag is read once per tick without a lock; a pause that arrives while a
-// tick is past its check takes effect at the next one.
+// The watcher thread: one capture with its memory of the clipboard, driven by the wait loop.
 #include "clipboard/clipboard_watcher.h"
 
-#include "clipboard/limits.h"
+#include "clipboard/watch_loop.h"
 
 namespace ferrowyn {
 
@@ -11,8 +10,8 @@ ClipboardWatcher::ClipboardWatcher(WatcherSetup setup)
           ClipboardCapture capture({*setup.slot, setup.events, *setup.clock, setup.source_tag},
                                    setup.mode);
           capture.seed(*setup.source);
-          while (setup.clock->sleep_for(POLL_INTERVAL, stop)) {
-              capture_unless_paused(*setup.paused, capture, *setup.source);
+          WatchLoop loop(capture, *setup.source, *setup.paused, *setup.clock, setup.wake);
+          while (loop.step(stop)) {
           }
       }) {}
 

@@ -1,5 +1,6 @@
 // The watcher thread: seeds the slot from the text on the clipboard, then looks at the clipboard
-// every 450 ms for as long as the object lives.
+// soon after each change notification, and every 450 ms without one, for as long as the object
+// lives.
 #pragma once
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include "bridge/event_sink.h"
 #include "clipboard/clipboard_capture.h"
 #include "clipboard/clock.h"
+#include "clipboard/watch_schedule.h"
 #include "common/desktop_state.h"
 #include "platform/clipboard.h"
 
@@ -23,13 +25,14 @@ struct WatcherSetup {
     std::shared_ptr<Clock> clock;
     std::string source_tag;
     CacheMode mode = CacheMode::Remember;
+    WakeOn wake = WakeOn::Notifications;
 };
 
 class ClipboardWatcher {
   public:
     // Starts the thread; a thread that cannot be created throws std::system_error.
     explicit ClipboardWatcher(WatcherSetup setup);
-    // Stops the thread at its next pause and waits for it.
+    // Stops the thread at its next wait (or after the read in progress) and waits for it.
     ~ClipboardWatcher() = default;
 
     ClipboardWatcher(const ClipboardWatcher&) = delete;

@@ -1,5 +1,5 @@
-// The watcher's sense of time: the wall clock for `copiedAt` and the pause between ticks, both
-// replaceable so tests advance time instead of sleeping.
+// The watcher's sense of time: the wall clock for `copiedAt`, a steady clock for its schedule and
+// the pause between looks, all replaceable so tests advance time instead of sleeping.
 #pragma once
 
 #include <chrono>
@@ -15,6 +15,10 @@ class Clock {
     virtual ~Clock() = default;
     // Milliseconds since 1970-01-01T00:00:00Z; negative for a clock set before 1970.
     virtual std::int64_t wall_milliseconds() = 0;
+    // A clock that never goes back, for deadlines.
+    virtual std::chrono::steady_clock::time_point steady_now() {
+        return std::chrono::steady_clock::now();
+    }
     // Waits `duration`; answers false when `stop` was requested first.
     virtual bool sleep_for(std::chrono::milliseconds duration, std::stop_token stop) = 0;
 };

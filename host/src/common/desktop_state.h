@@ -11,8 +11,9 @@
 
 namespace ferrowyn {
 
-// The last content fingerprint the watcher reported or the writer put on the clipboard.
-// No code holds this mutex while taking another lock.
+// The last content fingerprint the watcher reported or the writer put on the clipboard, with at
+// most one other fingerprint that stands for the same content: the full-size PNG of an image that
+// was reported smaller. No code holds this mutex while taking another lock.
 class FingerprintSlot {
   public:
     std::string load() const {
@@ -22,18 +23,31 @@ class FingerprintSlot {
     void store(std::string fingerprint) {
         const std::lock_guard lock(mutex_);
         value_ = std::move(fingerprint);
+        also_.clear();
     }
-    // Stores `fingerprint` and answers true when it differs from the slot; answers false otherwise.
-    bool record_if_changed(const std::string& fingerprint) {
+    // True when `fingerprint` is the slot's value or the one that stands for it.
+    bool covers(const std::string& fingerprint) const {
         const std::lock_guard lock(mutex_);
-        if (value_ == fingerprint) return false;
+        return covered(fingerprint);
+    }
+    // Stores `fingerprint` (with `also` standing for the same content) and answers true when the
+    // slot did not cover it; answers false and changes nothing otherwise.
+    bool record_if_changed(const std::string& fingerprint, std::string also = {}) {
+        const std::lock_guard lock(mutex_);
+        if (covered(fingerprint)) return false;
         value_ = fingerprint;
+        also_ = std::move(also);
         return true;
     }
 
   private:
+    bool covered(const std::string& fingerprint) const {
+        return value_ == fingerprint || (!also_.empty() && also_ == fingerprint);
+    }
+
     mutable std::mutex mutex_;
     std::string value_;
+    std::string also_;
 };
 
 // Relabels the tray's pause item; set once by the setup hook after the tray menu exists.

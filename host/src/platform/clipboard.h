@@ -2,10 +2,12 @@
 // the GUI thread, each implemented once per platform (and by a fake for tests).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,18 @@ struct Bitmap {
 // answers the decoder's error.
 using ImageDecoder = std::function<Result<Bitmap>(std::span<const std::uint8_t> bytes)>;
 
+// A clipboard that announces its changes, so the watcher can read soon after each one.
+class ClipboardChanges {
+  public:
+    virtual ~ClipboardChanges() = default;
+    // How many change notifications have arrived so far.
+    virtual std::uint64_t notifications() = 0;
+    // Waits until notifications() differs from `seen` (answers true), or until `timeout` has
+    // passed or `stop` is requested (answers false). Reads nothing from the clipboard.
+    virtual bool wait_for_notification(std::uint64_t seen, std::chrono::milliseconds timeout,
+                                       const std::stop_token& stop) = 0;
+};
+
 // Reads the clipboard; one object is used by one thread only.
 class ClipboardSource {
   public:
@@ -42,6 +56,9 @@ class ClipboardSource {
     // The clipboard bitmap, preferring a PNG-encoded image; nullopt when there is none or it
     // cannot be read or decoded.
     virtual std::optional<Bitmap> read_bitmap() = 0;
+    // The same object's change notifications; nullptr when this clipboard sends none (the
+    // watcher then looks on its fallback tick only).
+    virtual ClipboardChanges* changes() { return nullptr; }
 };
 
 // Writes the clipboard; called on the GUI thread. Each answers the clipboard's error on failure.

@@ -12,7 +12,6 @@
 #include "clipboard/clipboard_write.h"
 #include "clipboard/fingerprint.h"
 #include "clipboard/image_prepare.h"
-#include "clipboard/limits.h"
 #include "common/base64.h"
 #include "platform/fake/clipboard_fake.h"
 #include "test_bitmaps.h"
@@ -243,34 +242,6 @@ TEST(CaptureTicks, TextAndDifferentBitmapTogetherAreReportedOnceEach) {
     for (int i = 0; i < 4; ++i) rig.capture.capture(rig.clipboard);
     const std::vector<std::string> second = {"other"};
     EXPECT_EQ(rig.take_contents(), second);
-}
-
-// The data URL length moves in steps of four characters, so the limit falls between two
-// neighbouring images; find them by growing the noise one pixel at a time.
-TEST(CaptureTicks, DataUrlLimitHoldsBackTheImageButKeepsItsFingerprint) {
-    const auto url_length = [](std::size_t noisy) {
-        const auto png = prepare_image(testing::noise(1600, 212, noisy));
-        return 22 + (png->png.size() + 2) / 3 * 4;
-    };
-    std::size_t lo = std::size_t{1600} * 200;
-    std::size_t hi = std::size_t{1600} * 212;
-    ASSERT_LE(url_length(lo), MAX_DATA_URL_LENGTH);
-    ASSERT_GT(url_length(hi), MAX_DATA_URL_LENGTH);
-    while (hi - lo > 1) {
-        const std::size_t mid = (lo + hi) / 2;
-        (url_length(mid) <= MAX_DATA_URL_LENGTH ? lo : hi) = mid;
-    }
-    Rig rig(CacheMode::Remember);
-    rig.clipboard.copy_bitmap(testing::noise(1600, 212, lo));
-    rig.capture.capture(rig.clipboard);
-    EXPECT_EQ(rig.take_contents().size(), 1u) << "data URL of " << url_length(lo);
-
-    const Bitmap over = testing::noise(1600, 212, hi);
-    rig.clipboard.copy_bitmap(over);
-    EXPECT_FALSE(rig.capture.capture(rig.clipboard));
-    EXPECT_EQ(rig.slot.load(), fingerprint_bytes(prepare_image(over)->png));
-    EXPECT_FALSE(rig.capture.capture(rig.clipboard));
-    EXPECT_TRUE(rig.take_contents().empty()) << "data URL of " << url_length(hi);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "platform/linux/clipboard_x11_source.h"
 
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
@@ -50,6 +52,7 @@ X11ClipboardSource::X11ClipboardSource(xcb_connection_t* connection, ImageDecode
     : connection_(connection), decode_(std::move(decode)), timeout_(timeout) {}
 
 X11ClipboardSource::~X11ClipboardSource() {
+    if (stop_fd_ >= 0) ::close(stop_fd_);
     xcb_disconnect(connection_);
 }
 
@@ -77,7 +80,8 @@ bool X11ClipboardSource::set_up() {
         }
     }
     xcb_flush(connection_);
-    return !xcb_connection_has_error(connection_);
+    stop_fd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    return stop_fd_ >= 0 && !xcb_connection_has_error(connection_);
 }
 
 std::uint32_t X11ClipboardSource::atom(const std::string& name) {
@@ -95,6 +99,7 @@ void X11ClipboardSource::note(const xcb_generic_event_t& event) {
     const int notify = xfixes_first_event_ + static_cast<int>(XCB_XFIXES_SELECTION_NOTIFY);
     if (xfixes_ && (event.response_type & 0x7F) == notify) {
         ++generation_;
+        ++notifications_;
     }
 }
 
@@ -107,6 +112,28 @@ std::uint64_t X11ClipboardSource::generation() {
     if (!xfixes_ || xcb_connection_has_error(connection_)) return ++generation_;
     drain();
     return generation_;
+}
+
+bool X11ClipboardSource::wait_for_notification(std::uint64_t seen,
+                                               std::chrono::milliseconds timeout,
+                                               const std::stop_token& stop) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    const std::stop_callback wake(stop, [fd = stop_fd_] {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto written = ::write(fd, &one, sizeof one);
+    });
+    for (;;) {
+        drain();
+        if (notifications_ != seen) return true;
+        if (stop.stop_requested()) return false;
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        // A broken connection would report itself readable for ever: wait on the stop alone.
+        const bool connected = !xcb_connection_has_error(connection_);
+        pollfd fds[2] = {{stop_fd_, POLLIN, 0}, {xcb_get_file_descriptor(connection_), POLLIN, 0}};
+        ::poll(fds, connected ? 2 : 1, static_cast<int>(left.count()));
+    }
 }
 
 X11ClipboardSource::Event X11ClipboardSource::wait_for(

@@ -1,6 +1,6 @@
 // The watcher's own view of the X11 CLIPBOARD selection: a private xcb connection, so it never
-// touches QClipboard off the GUI thread, and XFixes change notifications, so an unchanged
-// clipboard is not fetched again.
+// touches QClipboard off the GUI thread, and XFixes change notifications, so the watcher reads
+// soon after each copy and an unchanged clipboard is not fetched again.
 #pragma once
 
 #include <algorithm>
@@ -19,7 +19,7 @@
 
 namespace ferrowyn {
 
-class X11ClipboardSource final : public ClipboardSource {
+class X11ClipboardSource final : public ClipboardSource, public ClipboardChanges {
   public:
     // Connects to the display named by DISPLAY; nullptr when there is none. `timeout` bounds
     // each wait for the selection owner.
@@ -34,6 +34,12 @@ class X11ClipboardSource final : public ClipboardSource {
     bool concealed() override;
     std::optional<std::string> read_text() override;
     std::optional<Bitmap> read_bitmap() override;
+    // nullptr when the server has no XFixes.
+    ClipboardChanges* changes() override { return xfixes_ ? this : nullptr; }
+
+    std::uint64_t notifications() override { return notifications_; }
+    bool wait_for_notification(std::uint64_t seen, std::chrono::milliseconds timeout,
+                               const std::stop_token& stop) override;
 
   private:
     using Event = XcbPtr<xcb_generic_event_t>;
@@ -61,6 +67,9 @@ class X11ClipboardSource final : public ClipboardSource {
     std::uint8_t xfixes_first_event_ = 0;
     bool xfixes_ = false;
     std::uint64_t generation_ = 1;
+    std::uint64_t notifications_ = 0;
+    // Wakes a wait for notifications when the watcher is asked to stop.
+    int stop_fd_ = -1;
     std::optional<std::uint64_t> targets_at_;
     std::vector<std::uint32_t> targets_;
     std::map<std::string, std::uint32_t> atoms_;
