@@ -3,7 +3,7 @@
 
 #include "api/cors.h"
 #include "api/json_input.h"
-#include "db/sqlite.h"
+#include "db/database.h"
 #include "util/text.h"
 
 #include <cstdio>
@@ -49,6 +49,9 @@ Response App::handle(const Request& request) {
     Response response;
     try {
         response = route(request);
+    } catch (const db::Unavailable&) {
+        response = errorResponse(503, "Storage unavailable");
+        response.headers.emplace_back("Retry-After", "5");
     } catch (const db::Error&) {
         response = errorResponse(500, "Storage failure");
     } catch (const std::bad_alloc&) {

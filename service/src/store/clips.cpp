@@ -59,6 +59,47 @@ OrderedJson idOnly(const OrderedJson& clip) {
     return OrderedJson{{"id", clip["id"]}};
 }
 
+// PostgreSQL, where several instances may store the same hash for one user at the same moment:
+// one statement that inserts or, on the unique (user_id, content_hash), bumps the row, so the
+// racers all end with the one row. xmax is 0 only in a freshly inserted row.
+ClipWrite upsertShared(db::Database& database, std::string_view userId, const ClipInput& input,
+                       const std::string& now, const std::string& copiedAt) {
+    auto upsert = database.prepare(
+        "INSERT INTO clips (id, user_id, content, content_hash, clip_type, source_domain, "
+        "is_pinned, is_secret, secret_label, encryption_version, collection_id, tags, shortcut, "
+        "note, metadata, created_at, last_copied_at) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17) "
+        "ON CONFLICT (user_id, content_hash) DO UPDATE SET "
+        "last_copied_at = GREATEST(clips.last_copied_at, EXCLUDED.last_copied_at), "
+        "use_count = clips.use_count + 1, deleted_at = NULL "
+        "RETURNING (xmax = 0)");
+    upsert.bind(1, newUuid())
+        .bind(2, userId)
+        .bind(3, input.content)
+        .bind(4, input.contentHash)
+        .bind(5, input.clipType)
+        .bind(6, input.sourceDomain)
+        .bindBool(7, input.isPinned)
+        .bindBool(8, input.isSecret)
+        .bind(9, input.secretLabel)
+        .bind(10, input.encryptionVersion)
+        .bind(11, input.collectionId)
+        .bind(12, input.tags)
+        .bind(13, input.shortcut)
+        .bind(14, input.note)
+        .bind(15, input.metadata)
+        .bind(16, now)
+        .bind(17, copiedAt);
+    if (!upsert.step()) throw db::Error("upsert returned no row");
+    const bool inserted = upsert.integer(0) != 0;
+    auto clip = *findByHash(database, userId, input.contentHash);
+    if (inserted) {
+        return ClipWrite{clip, ClipChange{ChangeType::Insert, std::string(userId), clip, nullptr}};
+    }
+    return ClipWrite{clip,
+                     ClipChange{ChangeType::Update, std::string(userId), clip, idOnly(clip)}};
+}
+
 }  // namespace
 
 std::vector<OrderedJson> listClips(db::Database& database, std::string_view userId, int limit) {
@@ -88,6 +129,9 @@ ClipWrite upsertClip(db::Database& database, std::string_view userId, const Clip
     // Canonical UTC text, so MAX and ORDER BY compare instants.
     const std::string copiedAt =
         canonicalTime(clampToNow(input.copiedAt.value_or(nowMillis), nowMillis));
+    if (database.dialect() == db::Dialect::Postgres) {
+        return upsertShared(database, userId, input, now, copiedAt);
+    }
     if (const auto existing = findByHash(database, userId, input.contentHash)) {
         // A repeated copy: bump it to the top and bring it back from the trash if needed; the
         // stored content and metadata stay, since the hash says they are the same.

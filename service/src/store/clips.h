@@ -1,7 +1,7 @@
 // Clip rows scoped to one user: list, upsert by content hash, patch, trash and purge.
 #pragma once
 
-#include "db/sqlite.h"
+#include "db/database.h"
 
 #include <nlohmann/json.hpp>
 
