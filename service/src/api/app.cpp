@@ -37,6 +37,10 @@ std::optional<std::string> bearerToken(const Request& request) {
     return std::string(token);
 }
 
+void publishChange(ApiContext& context, const ClipChange& change) {
+    if (!context.store.announcesChanges()) context.hub.publish(change);
+}
+
 std::optional<TokenOwner> App::checkAccessToken(std::string_view token) {
     const auto now = clock_.nowSeconds();
     return store_.with(

@@ -73,7 +73,7 @@ Response syncRoute(ApiContext& context, const Request& request, const User& user
     Json clips = Json::array();
     for (const auto& write : writes) {
         clips.push_back(write.clip);
-        context.hub.publish(write.change);
+        publishChange(context, write.change);
     }
     return jsonResponse(200, Json{{"clips", clips}});
 }
@@ -94,7 +94,7 @@ Response createRoute(ApiContext& context, const Request& request, const User& us
     const auto now = context.clock.nowMillis();
     const auto write = context.store.with(
         [&](db::Database& database) { return upsertClip(database, user.id, input, now); });
-    context.hub.publish(write.change);
+    publishChange(context, write.change);
     return jsonResponse(write.change.type == ChangeType::Insert ? 201 : 200,
                         Json{{"clip", write.clip}});
 }
@@ -126,7 +126,7 @@ Response patchRoute(ApiContext& context, const Request& request, const User& use
     });
     if (duplicate) return errorResponse(409, "Another clip already holds this content");
     if (!write) return clipNotFound();
-    context.hub.publish(write->change);
+    publishChange(context, write->change);
     return jsonResponse(200, Json{{"clip", write->clip}});
 }
 
@@ -135,7 +135,7 @@ Response deleteRoute(ApiContext& context, const User& user, const std::string& i
     const auto change = context.store.with(
         [&](db::Database& database) { return deleteClip(database, user.id, id, now); });
     if (!change) return clipNotFound();
-    context.hub.publish(*change);
+    publishChange(context, *change);
     return jsonResponse(200, Json{{"success", true}});
 }
 
