@@ -13,6 +13,10 @@ export interface RunningService {
   baseUrl: string;
   pid: number;
   stop: () => Promise<void>;
+  // Ends the process at once (SIGKILL), as a crash would; its database stays.
+  kill: () => Promise<void>;
+  // What the service has written to standard error so far (also passed on to the test's).
+  log: () => string;
 }
 
 // How to start the binary: a command to run it under (a resource limit, another user) and
@@ -84,7 +88,18 @@ export async function startService(
   launch: Launch = {},
 ): Promise<RunningService> {
   const [command, args, own] = commandLine(extraArgs, launch);
-  const child = spawn(command, args, { stdio: ['ignore', 'pipe', 'inherit'] });
+  const child = spawn(command, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+  let log = '';
+  child.stderr.on('data', (chunk: Buffer) => {
+    log += chunk.toString();
+    process.stderr.write(chunk);
+  });
+  const ended = async (signal: NodeJS.Signals) => {
+    if (child.exitCode !== null || child.signalCode !== null) return;
+    const exited = once(child, 'exit');
+    child.kill(signal);
+    await exited;
+  };
   const dropOwn = () => {
     if (own) dropDatabase(own);
   };
@@ -102,13 +117,11 @@ export async function startService(
     baseUrl: `http://${match[1]}`,
     pid: child.pid!,
     stop: async () => {
-      if (child.exitCode === null) {
-        const exited = once(child, 'exit');
-        child.kill('SIGTERM');
-        await exited;
-      }
+      await ended('SIGTERM');
       dropOwn();
     },
+    kill: () => ended('SIGKILL'),
+    log: () => log,
   };
 }
 

@@ -64,6 +64,7 @@ Response syncRoute(ApiContext& context, const Request& request, const User& user
     const auto now = context.clock.nowMillis();
     const auto writes = context.store.with([&](db::Database& database) {
         db::Transaction transaction(database);
+        lockUserClips(database, user.id);
         std::vector<ClipWrite> done;
         done.reserve(inputs.size());
         for (const auto& input : inputs) done.push_back(upsertClip(database, user.id, input, now));

@@ -17,7 +17,7 @@ struct Options {
     unsigned short listenPort = 3000;
     std::string dataDir;  // empty → $XDG_DATA_HOME/ferrowyn-service
     bool memory = false;
-    std::string databaseUrl;           // postgresql://user@host:port/db; empty → SQLite in dataDir
+    std::string databaseUrl;  // postgresql://user@host:port/db; empty → SQLite in dataDir
     std::string databasePasswordFile;  // read at start; else $FERROWYN_DATABASE_PASSWORD
     ApiConfig api;
     ServerLimits limits;

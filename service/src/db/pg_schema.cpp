@@ -119,7 +119,9 @@ int migratePostgres(Database& database, std::int64_t nowMillis) {
         database.execute(step.sql);
         if (step.convert) step.convert(database, nowMillis);
         ++version;
-        database.prepare("UPDATE schema_version SET version = ?1").bind(1, std::int64_t{version}).run();
+        database.prepare("UPDATE schema_version SET version = ?1")
+            .bind(1, std::int64_t{version})
+            .run();
     }
     transaction.commit();
     return version;

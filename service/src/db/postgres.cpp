@@ -8,9 +8,16 @@
 namespace fw::db {
 namespace {
 
-std::string withoutNewline(std::string text) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    return text;
+// libpq's messages span lines; the log wants one line per event.
+std::string oneLine(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const bool space = c == '\n' || c == '\t' || c == ' ';
+        if (space && (out.empty() || out.back() == ' ')) continue;
+        out.push_back(space ? ' ' : c);
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
 }
 
 std::string dollarPlaceholders(std::string_view sql) {
@@ -79,7 +86,7 @@ std::optional<std::string> postgresUrlProblem(const std::string& url) {
     char* error = nullptr;
     PQconninfoOption* options = PQconninfoParse(url.c_str(), &error);
     if (!options) {
-        std::string reason = error ? withoutNewline(error) : "unreadable";
+        std::string reason = error ? oneLine(error) : "unreadable";
         PQfreemem(error);
         return "--database: " + reason;
     }
@@ -109,10 +116,11 @@ PgConnection connectPostgres(const PostgresTarget& target) {
     PgConnection connection(PQconnectdbParams(keywords.data(), values.data(), 1));
     if (!connection) throw Unavailable("PostgreSQL: out of memory");
     if (PQstatus(connection.get()) != CONNECTION_OK) {
-        throw Unavailable("PostgreSQL: " + withoutNewline(PQerrorMessage(connection.get())));
+        throw Unavailable("PostgreSQL: " + oneLine(PQerrorMessage(connection.get())));
     }
     // Notices ("already exists, skipping") are not the operator's business.
-    PQsetNoticeProcessor(connection.get(), [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        connection.get(), [](void*, const char*) {}, nullptr);
     return connection;
 }
 
@@ -137,7 +145,7 @@ PostgresDatabase::Result PostgresDatabase::checked(PGresult* raw) {
         std::from_chars(count, count + std::strlen(count), changes_);
         return result;
     }
-    const std::string message = withoutNewline(PQerrorMessage(connection_.get()));
+    const std::string message = oneLine(PQerrorMessage(connection_.get()));
     const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
     const std::string_view code = state ? state : "";
     if (PQstatus(connection_.get()) != CONNECTION_OK || code.rfind("08", 0) == 0 ||

@@ -64,7 +64,8 @@ ChangeRelay::ChangeRelay(Store& store, Hub& hub, std::function<void(const std::s
     if (!store_.announcesChanges()) return;
     auto connection = listen();
     if (::pipe(wake_) != 0) throw db::Error("realtime relay: no pipe");
-    thread_ = std::thread([this, first = std::move(connection)]() mutable { run(std::move(first)); });
+    thread_ =
+        std::thread([this, first = std::move(connection)]() mutable { run(std::move(first)); });
 }
 
 ChangeRelay::~ChangeRelay() {

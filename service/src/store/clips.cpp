@@ -96,8 +96,7 @@ ClipWrite upsertShared(db::Database& database, std::string_view userId, const Cl
     if (inserted) {
         return ClipWrite{clip, ClipChange{ChangeType::Insert, std::string(userId), clip, nullptr}};
     }
-    return ClipWrite{clip,
-                     ClipChange{ChangeType::Update, std::string(userId), clip, idOnly(clip)}};
+    return ClipWrite{clip, ClipChange{ChangeType::Update, std::string(userId), clip, idOnly(clip)}};
 }
 
 }  // namespace
@@ -121,6 +120,11 @@ std::optional<OrderedJson> findClip(db::Database& database, std::string_view use
     row.bind(1, userId).bind(2, id);
     if (!row.step()) return std::nullopt;
     return readClip(row);
+}
+
+void lockUserClips(db::Database& database, std::string_view userId) {
+    if (database.dialect() != db::Dialect::Postgres) return;
+    database.prepare("SELECT pg_advisory_xact_lock(hashtextextended(?1, 0))").bind(1, userId).run();
 }
 
 ClipWrite upsertClip(db::Database& database, std::string_view userId, const ClipInput& input,

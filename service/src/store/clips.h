@@ -66,6 +66,11 @@ std::vector<OrderedJson> listClips(db::Database& database, std::string_view user
 std::optional<OrderedJson> findClip(db::Database& database, std::string_view userId,
                                     std::string_view id, bool includeTrashed);
 
+// Makes other writers of the user's clips wait until the current transaction ends, so that
+// transactions upserting several clips never lock them in crossing orders (PostgreSQL; SQLite
+// has one writer at a time anyway). Call first in the transaction.
+void lockUserClips(db::Database& database, std::string_view userId);
+
 // Inserts, or updates the user's row with the same content hash (reviving it from the trash).
 // A copy time more than a day ahead of `nowMillis` is stored as `nowMillis`.
 ClipWrite upsertClip(db::Database& database, std::string_view userId, const ClipInput& input,

@@ -1,0 +1,171 @@
+// Two service instances on one PostgreSQL database, as behind a load balancer: realtime crosses
+// instances, concurrent syncs of the same content store it once, a crashed instance loses no
+// acknowledged clip, and a database restart is survived.
+import type { RealtimeClient } from '@supabase/realtime-js';
+import { afterEach, beforeEach, expect, it } from 'vitest';
+
+import { createDatabase, dropDatabase, restartCluster, type SharedDatabase } from './postgres';
+import { type Change, changeQueue, connectRealtime, item, subscribe } from './realtime-client';
+import {
+  authenticate,
+  callApi,
+  startService,
+  type RunningService,
+  type Session,
+} from './service-process';
+
+let database: SharedDatabase;
+let a: RunningService;
+let b: RunningService;
+const clients: RealtimeClient[] = [];
+
+beforeEach(async () => {
+  database = createDatabase();
+  [a, b] = await Promise.all([startService([], { database }), startService([], { database })]);
+});
+
+afterEach(async () => {
+  for (const client of clients.splice(0)) client.disconnect();
+  await Promise.all([a.stop(), b.stop()]);
+  dropDatabase(database);
+});
+
+type Clip = Record<string, unknown>;
+
+async function sync(service: RunningService, session: Session, items: unknown[]) {
+  return callApi(service.baseUrl, 'POST', '/api/clips/sync', { items }, session.access_token);
+}
+
+async function listed(service: RunningService, session: Session): Promise<Clip[]> {
+  const reply = await callApi(
+    service.baseUrl,
+    'GET',
+    '/api/clips',
+    undefined,
+    session.access_token,
+  );
+  expect(reply.status).toBe(200);
+  return reply.json.clips as Clip[];
+}
+
+// A subscriber on `service` to the user's clips, with a queue of what it receives.
+async function subscriber(service: RunningService, session: Session) {
+  const queue = changeQueue();
+  const client = await connectRealtime(service.baseUrl, session.access_token);
+  clients.push(client);
+  const { status } = await subscribe(
+    client,
+    `desktop-clips-realtime-${session.user.id}-${clients.length}`,
+    `user_id=eq.${session.user.id}`,
+    (change: Change) => queue.push(change),
+  );
+  expect(status).toBe('SUBSCRIBED');
+  return queue;
+}
+
+// Resolves once `text` is in the service's log; the test's own time-out bounds the wait.
+async function logged(service: RunningService, text: string): Promise<void> {
+  while (!service.log().includes(text)) await new Promise((resolve) => setTimeout(resolve, 20));
+}
+
+it('delivers a clip synced through one instance to subscribers of both, once each', async () => {
+  const ada = await authenticate(a.baseUrl, 'signup', 'ada@example.com');
+  const onA = await subscriber(a, ada);
+  const onB = await subscriber(b, ada);
+
+  const synced = await sync(a, ada, [item('through a', 'ha')]);
+  expect(synced.status).toBe(200);
+  const id = (synced.json.clips as Clip[])[0]!.id;
+  for (const queue of [onA, onB]) {
+    const change = await queue.next();
+    expect(change.eventType).toBe('INSERT');
+    expect(change.new).toMatchObject({ id, content: 'through a', user_id: ada.user.id });
+  }
+
+  // A pin through b reaches a's subscriber; a marker written after it arrives next, so
+  // nothing was delivered twice in between.
+  const pin = await callApi(
+    b.baseUrl,
+    'PATCH',
+    `/api/clips/${String(id)}`,
+    { is_pinned: true },
+    ada.access_token,
+  );
+  expect(pin.status).toBe(200);
+  await sync(b, ada, [item('marker', 'hm')]);
+  for (const queue of [onA, onB]) {
+    expect((await queue.next()).new).toMatchObject({ id, is_pinned: true });
+    expect((await queue.next()).new).toMatchObject({ content: 'marker' });
+    expect(queue.pending()).toBe(0);
+  }
+});
+
+it('stores one clip per content hash when 20 syncs race through both instances', async () => {
+  const ada = await authenticate(a.baseUrl, 'signup', 'ada@example.com');
+  const items = ['one', 'two', 'three', 'four', 'five'].map((text) => item(text, `h-${text}`));
+  // Half of the uploads list the items backwards, so transactions meet in both orders.
+  const replies = await Promise.all(
+    Array.from({ length: 20 }, (_, i) =>
+      sync(i % 2 ? b : a, ada, i % 4 < 2 ? items : [...items].reverse()),
+    ),
+  );
+  const byHash = new Map<string, Set<unknown>>();
+  for (const reply of replies) {
+    expect(reply.status).toBe(200);
+    for (const clip of reply.json.clips as Clip[]) {
+      const ids = byHash.get(String(clip.content_hash)) ?? new Set();
+      byHash.set(String(clip.content_hash), ids.add(clip.id));
+    }
+  }
+  // Every answer names the same clip for a hash, and that clip is the only one stored.
+  expect([...byHash.values()].map((ids) => ids.size)).toEqual([1, 1, 1, 1, 1]);
+  const stored = await listed(b, ada);
+  expect(stored).toHaveLength(5);
+  expect(stored.map((clip) => clip.use_count)).toEqual([20, 20, 20, 20, 20]);
+  for (const clip of stored) expect(byHash.get(String(clip.content_hash))).toContain(clip.id);
+});
+
+it('loses no acknowledged clip when one instance is killed under load', async () => {
+  const ada = await authenticate(a.baseUrl, 'signup', 'ada@example.com');
+  const acknowledged = new Set<string>();
+  let stop = false;
+  // Four writers per instance, each syncing new clips one after another until told to stop.
+  const writer = async (service: RunningService, name: string) => {
+    for (let n = 0; !stop; n += 1) {
+      const hash = `${name}-${n}`;
+      const reply = await sync(service, ada, [item(hash, hash)]).catch(() => undefined);
+      if (!reply) return; // the instance is gone; what it never answered was never promised
+      if (reply.status === 200) acknowledged.add(hash);
+    }
+  };
+  const writers = [0, 1, 2, 3].flatMap((w) => [writer(a, `a${w}`), writer(b, `b${w}`)]);
+  while (acknowledged.size < 40) await new Promise((resolve) => setTimeout(resolve, 10));
+  await a.kill();
+  const atKill = acknowledged.size;
+  while (acknowledged.size < atKill + 20) await new Promise((resolve) => setTimeout(resolve, 10));
+  stop = true;
+  await Promise.all(writers);
+
+  // A listing shows at most 150 clips; the run stops well before that many.
+  expect(acknowledged.size).toBeLessThan(150);
+  const stored = new Set((await listed(b, ada)).map((clip) => String(clip.content_hash)));
+  const lost = [...acknowledged].filter((hash) => !stored.has(hash));
+  expect(lost).toEqual([]);
+});
+
+it('survives a PostgreSQL restart: writes go on and realtime reconnects', async () => {
+  const ada = await authenticate(a.baseUrl, 'signup', 'ada@example.com');
+  const onB = await subscriber(b, ada);
+  expect((await sync(a, ada, [item('before', 'h-before')])).status).toBe(200);
+  expect((await onB.next()).new).toMatchObject({ content: 'before' });
+
+  restartCluster();
+  await logged(b, 'realtime relay: listening to PostgreSQL again');
+  const after = await sync(a, ada, [item('after', 'h-after')]);
+  expect(after.status).toBe(200);
+  expect(a.log()).toContain('lost the database connection');
+  expect(a.log()).toContain('database connection re-established');
+  expect((await onB.next()).new).toMatchObject({ content: 'after' });
+  expect(onB.pending()).toBe(0);
+  expect((await listed(b, ada)).map((clip) => clip.content)).toEqual(['after', 'before']);
+});
