@@ -61,7 +61,8 @@ OrderedJson idOnly(const OrderedJson& clip) {
 
 // PostgreSQL, where several instances may store the same hash for one user at the same moment:
 // one statement that inserts or, on the unique (user_id, content_hash), bumps the row, so the
-// racers all end with the one row. xmax is 0 only in a freshly inserted row.
+// racers all end with the one row. xmax is 0 only in a freshly inserted row; the columns after
+// RETURNING are the row's, so no second query reads it back.
 ClipWrite upsertShared(db::Database& database, std::string_view userId, const ClipInput& input,
                        const std::string& now, const std::string& copiedAt) {
     auto upsert = database.prepare(
@@ -72,7 +73,8 @@ ClipWrite upsertShared(db::Database& database, std::string_view userId, const Cl
         "ON CONFLICT (user_id, content_hash) DO UPDATE SET "
         "last_copied_at = GREATEST(clips.last_copied_at, EXCLUDED.last_copied_at), "
         "use_count = clips.use_count + 1, deleted_at = NULL "
-        "RETURNING (xmax = 0)");
+        "RETURNING " +
+        std::string(kColumns) + ", (xmax = 0)");
     upsert.bind(1, newUuid())
         .bind(2, userId)
         .bind(3, input.content)
@@ -91,8 +93,8 @@ ClipWrite upsertShared(db::Database& database, std::string_view userId, const Cl
         .bind(16, now)
         .bind(17, copiedAt);
     if (!upsert.step()) throw db::Error("upsert returned no row");
-    const bool inserted = upsert.integer(0) != 0;
-    auto clip = *findByHash(database, userId, input.contentHash);
+    const bool inserted = upsert.integer(19) != 0;
+    auto clip = readClip(upsert);
     if (inserted) {
         return ClipWrite{clip, ClipChange{ChangeType::Insert, std::string(userId), clip, nullptr}};
     }

@@ -19,10 +19,8 @@ void runAdmin(const TestCluster& cluster, const std::string& sql) {
 
 }  // namespace
 
-std::optional<TestCluster> testCluster() {
-    const char* info = std::getenv("FW_TEST_POSTGRES");
-    if (!info || !*info) return std::nullopt;
-    std::ifstream file(info);
+TestCluster readCluster(const std::string& infoFile) {
+    std::ifstream file(infoFile);
     std::map<std::string, std::string> fields;
     for (std::string line; std::getline(file, line);) {
         if (const auto equals = line.find('='); equals != std::string::npos) {
@@ -32,19 +30,32 @@ std::optional<TestCluster> testCluster() {
     TestCluster cluster{fields["port"], fields["user"], fields["password_file"], {}};
     std::ifstream password(cluster.passwordFile);
     if (cluster.port.empty() || !std::getline(password, cluster.password)) {
-        throw std::runtime_error(std::string("no test cluster described in ") + info);
+        throw std::runtime_error("no test cluster described in " + infoFile);
     }
     return cluster;
 }
 
+std::optional<TestCluster> testCluster() {
+    const char* info = std::getenv("FW_TEST_POSTGRES");
+    if (!info || !*info) return std::nullopt;
+    return readCluster(info);
+}
+
 TestDatabase::TestDatabase(const std::string& location) : settings_{location, {}} {
     if (location != ":memory:") return;
-    cluster_ = testCluster();
-    if (!cluster_) return;
+    if (const auto cluster = testCluster()) create(*cluster);
+}
+
+TestDatabase::TestDatabase(const TestCluster& cluster) {
+    create(cluster);
+}
+
+void TestDatabase::create(const TestCluster& cluster) {
+    cluster_ = cluster;
     // Generated here, never outside input: safe to splice into the statement.
     name_ = "fw_test_" + toHex(randomBytes(8));
-    runAdmin(*cluster_, "CREATE DATABASE " + name_);
-    settings_ = DatabaseSettings{cluster_->url(name_), cluster_->password};
+    runAdmin(cluster, "CREATE DATABASE " + name_);
+    settings_ = DatabaseSettings{cluster.url(name_), cluster.password};
 }
 
 TestDatabase::~TestDatabase() {

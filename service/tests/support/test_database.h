@@ -19,6 +19,8 @@ struct TestCluster {
         return "postgresql://" + user + "@127.0.0.1:" + port + "/" + database;
     }
 };
+// The cluster an information file describes; throws when it is unreadable.
+TestCluster readCluster(const std::string& infoFile);
 // The cluster named by FW_TEST_POSTGRES, or nullopt when it is unset; throws when it is set but
 // unreadable.
 std::optional<TestCluster> testCluster();
@@ -28,6 +30,8 @@ class TestDatabase {
     // ":memory:" becomes a new PostgreSQL database when a test cluster is set; any other
     // location stays an SQLite file. Throws when the database cannot be created.
     explicit TestDatabase(const std::string& location);
+    // A new PostgreSQL database in `cluster`.
+    explicit TestDatabase(const TestCluster& cluster);
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
@@ -35,6 +39,8 @@ class TestDatabase {
     const DatabaseSettings& settings() const { return settings_; }
 
   private:
+    void create(const TestCluster& cluster);
+
     DatabaseSettings settings_;
     std::optional<TestCluster> cluster_;
     std::string name_;
