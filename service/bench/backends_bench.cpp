@@ -104,6 +104,7 @@ Account signUp(unsigned short port, const std::string& email) {
 Figures measure(const std::vector<std::unique_ptr<Instance>>& instances, const std::string& name) {
     const auto& first = *instances.front();
     std::vector<Account> users;
+    users.reserve(kWriters);
     for (int w = 0; w < kWriters; ++w) {
         users.push_back(signUp(first.port, name + std::to_string(w) + "@example.com"));
     }
@@ -116,6 +117,7 @@ Figures measure(const std::vector<std::unique_ptr<Instance>>& instances, const s
     Figures figures;
     const auto start = SteadyClock::now();
     std::vector<std::thread> writers;
+    writers.reserve(kWriters);
     for (int w = 0; w < kWriters; ++w) {
         writers.emplace_back([&, w] {
             fw::test::HttpConnection connection(portOf(w));
@@ -129,6 +131,7 @@ Figures measure(const std::vector<std::unique_ptr<Instance>>& instances, const s
     figures.syncsPerSecond = kWriters * kSyncsPerWriter / fw::bench::secondsSince(start);
 
     std::vector<std::unique_ptr<Subscriber>> subscribers;
+    subscribers.reserve(kSubscribers);
     for (int i = 0; i < kSubscribers; ++i) {
         subscribers.push_back(std::make_unique<Subscriber>(portOf(i), first.app.config().anonKey,
                                                            token, userId, "b" + std::to_string(i)));
@@ -143,6 +146,7 @@ Figures measure(const std::vector<std::unique_ptr<Instance>>& instances, const s
     }
     std::vector<SteadyClock::time_point> sentAt(kInserts);
     std::vector<std::thread> readers;
+    readers.reserve(subscribers.size());
     for (auto& subscriber : subscribers) {
         readers.emplace_back([&sentAt, &subscriber = *subscriber] {
             for (int received = 0; received < kInserts; ++received) {
@@ -174,6 +178,7 @@ Figures measure(const std::vector<std::unique_ptr<Instance>>& instances, const s
 std::vector<std::unique_ptr<Instance>> instancesOn(const fw::DatabaseSettings& settings, int count,
                                                    const fw::ApiConfig& config) {
     std::vector<std::unique_ptr<Instance>> instances;
+    instances.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         instances.push_back(std::make_unique<Instance>(settings, config));
     return instances;

@@ -19,9 +19,10 @@ double secondsSince(SteadyClock::time_point start) {
 Json items(int batch, const std::string& prefix) {
     Json out = Json::array();
     for (int i = 0; i < 20; ++i) {
-        const std::string n = std::to_string(batch) + "-" + std::to_string(i);
-        out.push_back({{"content", "benchmark clip " + prefix + n},
-                       {"content_hash", prefix + n},
+        std::string hash = prefix;
+        hash += std::to_string(batch) + "-" + std::to_string(i);
+        out.push_back({{"content", "benchmark clip " + hash},
+                       {"content_hash", hash},
                        {"source_domain", "desktop:linux"},
                        {"copied_at", "2026-12-22T05:00:00.000Z"},
                        {"clip_type", "text"},

@@ -117,6 +117,7 @@ int run() {
     constexpr int kSubscribers = 10;
     constexpr int kInserts = 100;
     std::vector<std::unique_ptr<Subscriber>> subscribers;
+    subscribers.reserve(kSubscribers);
     for (int i = 0; i < kSubscribers; ++i) {
         subscribers.push_back(std::make_unique<Subscriber>(port, config.anonKey, token, userId,
                                                            "bench-" + std::to_string(i)));

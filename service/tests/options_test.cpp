@@ -76,7 +76,7 @@ TEST(Options, BadValuesAreRefused) {
 }
 
 TEST(Options, DatabaseUrlsNeverCarryThePassword) {
-    const auto refusal = [](std::vector<std::string> args) {
+    const auto refusal = [](const std::vector<std::string>& args) {
         const auto parsed = parseOptions(args);
         return std::holds_alternative<std::string>(parsed) ? std::get<std::string>(parsed) : "";
     };
@@ -95,7 +95,7 @@ TEST(Options, TheDatabasePasswordComesFromItsFileOrTheEnvironment) {
                       ("fw-options-password-" + std::to_string(::getpid()));
     std::ofstream(file) << "from the file\r\nsecond line\n";
     ::setenv("FERROWYN_DATABASE_PASSWORD", "from the environment", 1);
-    const auto settings = [](std::vector<std::string> args) {
+    const auto settings = [](const std::vector<std::string>& args) {
         return databaseSettings(std::get<Options>(parseOptions(args)));
     };
     const auto fromFile = settings(

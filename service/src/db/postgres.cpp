@@ -105,8 +105,13 @@ std::optional<std::string> postgresUrlProblem(const std::string& url) {
 }
 
 PgConnection connectPostgres(const PostgresTarget& target) {
-    std::vector<const char*> keywords{"dbname", "connect_timeout", "application_name"};
-    std::vector<const char*> values{target.url.c_str(), "5", "ferrowyn-service"};
+    // Defaults first, so that the URL's own settings win; keepalives notice a server that
+    // vanished without closing the connection (the listening one waits on it indefinitely).
+    std::vector<const char*> keywords{"connect_timeout", "application_name",    "keepalives",
+                                      "keepalives_idle", "keepalives_interval", "keepalives_count",
+                                      "dbname"};
+    std::vector<const char*> values{"5", "ferrowyn-service", "1", "30", "10",
+                                    "3", target.url.c_str()};
     if (!target.password.empty()) {
         keywords.push_back("password");
         values.push_back(target.password.c_str());

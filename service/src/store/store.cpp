@@ -16,8 +16,9 @@ namespace {
 
 // Enough for the request threads of one instance; each costs the server a process.
 constexpr std::size_t kPostgresConnections = 4;
-// About thirty seconds of retries before a request is answered with a failure.
-constexpr int kUnavailableAttempts = 60;
+// About ten seconds of retries before a request is answered 503: enough for a restart or a
+// fail-over, short enough that waiting requests do not hold every I/O thread for long.
+constexpr int kUnavailableAttempts = 25;
 
 }  // namespace
 

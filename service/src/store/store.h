@@ -40,7 +40,7 @@ class Store {
     void setLog(std::function<void(const std::string&)> log);
 
     // Runs `work` with a connection of its own. When the server has gone away or gave the
-    // transaction up, the work runs again on a fresh connection, for up to about half a minute;
+    // transaction up, the work runs again on a fresh connection, for up to about ten seconds;
     // keep slow work (PBKDF2) and anything but storage outside.
     template <typename Work>
     auto with(Work&& work) {
