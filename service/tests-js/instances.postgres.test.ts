@@ -68,6 +68,45 @@ async function logged(service: RunningService, text: string): Promise<void> {
   while (!service.log().includes(text)) await new Promise((resolve) => setTimeout(resolve, 20));
 }
 
+// Writers that sync new clips one after another, four through each service, until stopped;
+// what a service answered 200 for is acknowledged. A writer whose service is gone stops: what
+// it never answered was never promised.
+function loadOn(services: RunningService[], session: Session) {
+  const acknowledged = new Set<string>();
+  let stopped = false;
+  const writer = async (service: RunningService, name: string) => {
+    for (let n = 0; !stopped; n += 1) {
+      const hash = `${name}-${n}`;
+      const reply = await sync(service, session, [item(hash, hash)]).catch(() => undefined);
+      if (!reply) return;
+      if (reply.status === 200) acknowledged.add(hash);
+    }
+  };
+  const writers = [0, 1, 2, 3].flatMap((w) =>
+    services.map((service, s) => writer(service, `s${s}w${w}`)),
+  );
+  return {
+    acknowledged,
+    // Resolves once `more` further clips have been acknowledged.
+    async more(count: number): Promise<void> {
+      const target = acknowledged.size + count;
+      while (acknowledged.size < target) await new Promise((resolve) => setTimeout(resolve, 10));
+    },
+    async stop(): Promise<void> {
+      stopped = true;
+      await Promise.all(writers);
+    },
+  };
+}
+
+// The acknowledged hashes missing from the user's stored clips (a listing shows at most 150,
+// and the runs stay below that).
+async function lost(service: RunningService, session: Session, acknowledged: Set<string>) {
+  expect(acknowledged.size).toBeLessThan(150);
+  const stored = new Set((await listed(service, session)).map((clip) => String(clip.content_hash)));
+  return [...acknowledged].filter((hash) => !stored.has(hash));
+}
+
 it('delivers a clip synced through one instance to subscribers of both, once each', async () => {
   const ada = await authenticate(a.baseUrl, 'signup', 'ada@example.com');
   const onA = await subscriber(a, ada);
@@ -127,45 +166,37 @@ it('stores one clip per content hash when 20 syncs race through both instances',
 
 it('loses no acknowledged clip when one instance is killed under load', async () => {
   const ada = await authenticate(a.baseUrl, 'signup', 'ada@example.com');
-  const acknowledged = new Set<string>();
-  let stop = false;
-  // Four writers per instance, each syncing new clips one after another until told to stop.
-  const writer = async (service: RunningService, name: string) => {
-    for (let n = 0; !stop; n += 1) {
-      const hash = `${name}-${n}`;
-      const reply = await sync(service, ada, [item(hash, hash)]).catch(() => undefined);
-      if (!reply) return; // the instance is gone; what it never answered was never promised
-      if (reply.status === 200) acknowledged.add(hash);
-    }
-  };
-  const writers = [0, 1, 2, 3].flatMap((w) => [writer(a, `a${w}`), writer(b, `b${w}`)]);
-  while (acknowledged.size < 40) await new Promise((resolve) => setTimeout(resolve, 10));
+  const load = loadOn([a, b], ada);
+  await load.more(40);
   await a.kill();
-  const atKill = acknowledged.size;
-  while (acknowledged.size < atKill + 20) await new Promise((resolve) => setTimeout(resolve, 10));
-  stop = true;
-  await Promise.all(writers);
-
-  // A listing shows at most 150 clips; the run stops well before that many.
-  expect(acknowledged.size).toBeLessThan(150);
-  const stored = new Set((await listed(b, ada)).map((clip) => String(clip.content_hash)));
-  const lost = [...acknowledged].filter((hash) => !stored.has(hash));
-  expect(lost).toEqual([]);
+  await load.more(20);
+  await load.stop();
+  expect(await lost(b, ada, load.acknowledged)).toEqual([]);
 });
 
-it('survives a PostgreSQL restart: writes go on and realtime reconnects', async () => {
+it('survives a PostgreSQL restart under load: no acknowledged clip lost, realtime back, once', async () => {
   const ada = await authenticate(a.baseUrl, 'signup', 'ada@example.com');
+  const inserts: unknown[] = [];
   const onB = await subscriber(b, ada);
-  expect((await sync(a, ada, [item('before', 'h-before')])).status).toBe(200);
-  expect((await onB.next()).new).toMatchObject({ content: 'before' });
-
+  const load = loadOn([a, b], ada);
+  await load.more(20);
   restartCluster();
   await logged(b, 'realtime relay: listening to PostgreSQL again');
-  const after = await sync(a, ada, [item('after', 'h-after')]);
-  expect(after.status).toBe(200);
-  expect(a.log()).toContain('lost the database connection');
-  expect(a.log()).toContain('database connection re-established');
-  expect((await onB.next()).new).toMatchObject({ content: 'after' });
+  await load.more(20);
+  await load.stop();
+  expect(await lost(a, ada, load.acknowledged)).toEqual([]);
+  for (const service of [a, b]) {
+    expect(service.log()).toContain('lost the database connection');
+    expect(service.log()).toContain('database connection re-established');
+  }
+
+  // A marker written now reaches the subscriber after everything before it, each clip's insert
+  // at most once (those written while the relay was away are missing, never doubled).
+  expect((await sync(a, ada, [item('marker', 'h-marker')])).status).toBe(200);
+  for (let change = await onB.next(); change.new.content !== 'marker'; change = await onB.next()) {
+    inserts.push(change.new.id);
+  }
+  expect(new Set(inserts).size).toBe(inserts.length);
+  expect(inserts.length).toBeGreaterThan(0);
   expect(onB.pending()).toBe(0);
-  expect((await listed(b, ada)).map((clip) => clip.content)).toEqual(['after', 'before']);
 });
