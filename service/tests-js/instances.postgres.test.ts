@@ -4,7 +4,13 @@
 import type { RealtimeClient } from '@supabase/realtime-js';
 import { afterEach, beforeEach, expect, it } from 'vitest';
 
-import { createDatabase, dropDatabase, restartCluster, type SharedDatabase } from './postgres';
+import {
+  createDatabase,
+  dropDatabase,
+  queryDatabase,
+  restartCluster,
+  type SharedDatabase,
+} from './postgres';
 import { type Change, changeQueue, connectRealtime, item, subscribe } from './realtime-client';
 import {
   authenticate,
@@ -99,11 +105,9 @@ function loadOn(services: RunningService[], session: Session) {
   };
 }
 
-// The acknowledged hashes missing from the user's stored clips (a listing shows at most 150,
-// and the runs stay below that).
-async function lost(service: RunningService, session: Session, acknowledged: Set<string>) {
-  expect(acknowledged.size).toBeLessThan(150);
-  const stored = new Set((await listed(service, session)).map((clip) => String(clip.content_hash)));
+// The acknowledged hashes missing from the database.
+function lost(acknowledged: Set<string>): string[] {
+  const stored = new Set(queryDatabase(database, 'SELECT content_hash FROM clips'));
   return [...acknowledged].filter((hash) => !stored.has(hash));
 }
 
@@ -171,7 +175,7 @@ it('loses no acknowledged clip when one instance is killed under load', async ()
   await a.kill();
   await load.more(20);
   await load.stop();
-  expect(await lost(b, ada, load.acknowledged)).toEqual([]);
+  expect(lost(load.acknowledged)).toEqual([]);
 });
 
 it('survives a PostgreSQL restart under load: no acknowledged clip lost, realtime back, once', async () => {
@@ -184,7 +188,7 @@ it('survives a PostgreSQL restart under load: no acknowledged clip lost, realtim
   await logged(b, 'realtime relay: listening to PostgreSQL again');
   await load.more(20);
   await load.stop();
-  expect(await lost(a, ada, load.acknowledged)).toEqual([]);
+  expect(lost(load.acknowledged)).toEqual([]);
   for (const service of [a, b]) {
     expect(service.log()).toContain('lost the database connection');
     expect(service.log()).toContain('database connection re-established');

@@ -27,9 +27,10 @@ function infoFile(): string {
   return info;
 }
 
-function cluster(command: string, ...args: string[]): void {
+function cluster(command: string, ...args: string[]): string {
   const result = spawnSync(clusterScript, [command, infoFile(), ...args], { encoding: 'utf8' });
   if (result.status !== 0) throw new Error(`pg-cluster ${command} failed: ${result.stderr}`);
+  return result.stdout;
 }
 
 // A new empty database in the cluster; throws when the cluster refuses.
@@ -55,6 +56,13 @@ export function createDatabase(): SharedDatabase {
 
 export function dropDatabase(database: SharedDatabase): void {
   cluster('dropdb', database.name);
+}
+
+// The first column of each row of `sql` in the database, as text; throws on a bad query.
+export function queryDatabase(database: SharedDatabase, sql: string): string[] {
+  return cluster('query', database.name, sql)
+    .split('\n')
+    .filter((line) => line !== '');
 }
 
 // Stops the server at once (every connection breaks) and starts it again on the same port.

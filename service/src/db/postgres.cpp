@@ -133,6 +133,7 @@ PostgresDatabase::PostgresDatabase(PostgresTarget target)
     : target_(std::move(target)), connection_(connectPostgres(target_)) {}
 
 void PostgresDatabase::reconnect() {
+    prepared_.clear();
     connection_.reset();
     connection_ = connectPostgres(target_);
 }
@@ -167,8 +168,16 @@ PostgresDatabase::Result PostgresDatabase::run(
     std::vector<const char*> values;
     values.reserve(params.size());
     for (const auto& param : params) values.push_back(param ? param->c_str() : nullptr);
-    return checked(PQexecParams(connection_.get(), sql.c_str(), static_cast<int>(values.size()),
-                                nullptr, values.data(), nullptr, nullptr, 0));
+    auto found = prepared_.find(sql);
+    if (found == prepared_.end()) {
+        std::string name = "fw" + std::to_string(prepared_.size());
+        checked(PQprepare(connection_.get(), name.c_str(), sql.c_str(),
+                          static_cast<int>(values.size()), nullptr));
+        found = prepared_.emplace(sql, std::move(name)).first;
+    }
+    return checked(PQexecPrepared(connection_.get(), found->second.c_str(),
+                                  static_cast<int>(values.size()), values.data(), nullptr, nullptr,
+                                  0));
 }
 
 void PostgresDatabase::execute(const std::string& sql) {

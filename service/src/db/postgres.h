@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace fw::db {
@@ -57,6 +58,9 @@ class PostgresDatabase : public Database {
 
     PostgresTarget target_;
     PgConnection connection_;
+    // SQL text → name of its prepared statement on this connection; parsing and planning
+    // cost more than running.
+    std::unordered_map<std::string, std::string> prepared_;
     int changes_ = 0;
 };
 
