@@ -111,18 +111,30 @@ function lost(acknowledged: Set<string>): string[] {
   return [...acknowledged].filter((hash) => !stored.has(hash));
 }
 
-it('delivers a clip synced through one instance to subscribers of both, once each', async () => {
+it('delivers clips synced through one instance to subscribers of both, once each', async () => {
   const ada = await authenticate(a.baseUrl, 'signup', 'ada@example.com');
+  const bob = await authenticate(b.baseUrl, 'signup', 'bob@example.com');
   const onA = await subscriber(a, ada);
   const onB = await subscriber(b, ada);
 
-  const synced = await sync(a, ada, [item('through a', 'ha')]);
+  // Bob's clip goes first, in the same moment; Ada's subscribers must not see it.
+  const [, synced] = await Promise.all([
+    sync(b, bob, [item('bob', 'hb')]),
+    sync(a, ada, [item('through a', 'ha'), item('second', 'h2'), item('third', 'h3')]),
+  ]);
   expect(synced.status).toBe(200);
-  const id = (synced.json.clips as Clip[])[0]!.id;
+  const clips = synced.json.clips as Clip[];
+  const id = clips[0]!.id;
   for (const queue of [onA, onB]) {
-    const change = await queue.next();
-    expect(change.eventType).toBe('INSERT');
-    expect(change.new).toMatchObject({ id, content: 'through a', user_id: ada.user.id });
+    for (const clip of clips) {
+      const change = await queue.next();
+      expect(change.eventType).toBe('INSERT');
+      expect(change.new).toMatchObject({
+        id: clip.id,
+        content: clip.content,
+        user_id: ada.user.id,
+      });
+    }
   }
 
   // A pin through b reaches a's subscriber; a marker written after it arrives next, so

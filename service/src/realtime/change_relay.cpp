@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 
 namespace fw {
 namespace {
@@ -43,20 +44,36 @@ std::optional<ClipAnnouncement> parseAnnouncement(std::string_view payload) {
     return announcement;
 }
 
-std::optional<ClipChange> changeFor(Store& store, const ClipAnnouncement& announcement) {
-    if (announcement.type == ChangeType::Delete) {
-        return ClipChange{ChangeType::Delete, announcement.userId, nullptr,
-                          idOnly(announcement.id)};
+std::vector<ClipChange> changesFor(Store& store, const std::vector<ClipAnnouncement>& announced) {
+    std::map<std::string, std::vector<std::string>> idsByUser;
+    for (const auto& announcement : announced) {
+        if (announcement.type != ChangeType::Delete) {
+            idsByUser[announcement.userId].push_back(announcement.id);
+        }
     }
-    auto row = store.with([&](db::Database& database) {
-        return findClip(database, announcement.userId, announcement.id, true);
-    });
-    if (!row) return std::nullopt;
-    if (announcement.type == ChangeType::Insert) {
-        return ClipChange{ChangeType::Insert, announcement.userId, std::move(*row), nullptr};
+    std::map<std::string, OrderedJson> rows;
+    for (const auto& user : idsByUser) {
+        auto found = store.with([&](db::Database& database) {
+            return findClipsById(database, user.first, user.second);
+        });
+        for (auto& row : found) rows.emplace(row["id"].get<std::string>(), std::move(row));
     }
-    return ClipChange{ChangeType::Update, announcement.userId, std::move(*row),
-                      idOnly(announcement.id)};
+    std::vector<ClipChange> changes;
+    changes.reserve(announced.size());
+    for (const auto& announcement : announced) {
+        if (announcement.type == ChangeType::Delete) {
+            changes.push_back(ClipChange{ChangeType::Delete, announcement.userId, nullptr,
+                                         idOnly(announcement.id)});
+            continue;
+        }
+        const auto row = rows.find(announcement.id);
+        if (row == rows.end()) continue;
+        changes.push_back(ClipChange{announcement.type, announcement.userId, row->second,
+                                     announcement.type == ChangeType::Insert
+                                         ? OrderedJson(nullptr)
+                                         : idOnly(announcement.id)});
+    }
+    return changes;
 }
 
 ChangeRelay::ChangeRelay(Store& store, Hub& hub, std::function<void(const std::string&)> log)
@@ -122,15 +139,19 @@ void ChangeRelay::run(db::PgConnection connection) {
 }
 
 void ChangeRelay::relay(PGconn* connection) {
+    // Everything that has arrived is read back together; a sync of many clips announces each.
+    std::vector<ClipAnnouncement> announced;
     while (PGnotify* raw = PQnotifies(connection)) {
         const std::unique_ptr<PGnotify, decltype(&PQfreemem)> notify(raw, &PQfreemem);
-        const auto announcement = parseAnnouncement(notify->extra);
-        if (!announcement) continue;
-        try {
-            if (const auto change = changeFor(store_, *announcement)) hub_.publish(*change);
-        } catch (const db::Error& error) {
-            log_(std::string("realtime relay: cannot read an announced clip: ") + error.what());
+        if (auto announcement = parseAnnouncement(notify->extra)) {
+            announced.push_back(std::move(*announcement));
         }
+    }
+    if (announced.empty()) return;
+    try {
+        for (const auto& change : changesFor(store_, announced)) hub_.publish(change);
+    } catch (const db::Error& error) {
+        log_(std::string("realtime relay: cannot read announced clips: ") + error.what());
     }
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace fw {
 
@@ -22,9 +23,10 @@ struct ClipAnnouncement {
 // nullopt for a payload that is not one.
 std::optional<ClipAnnouncement> parseAnnouncement(std::string_view payload);
 
-// The change to fan out for an announcement: the row as it is now read (nullopt when it has
-// gone meanwhile; its own DELETE follows), or for a delete only its id.
-std::optional<ClipChange> changeFor(Store& store, const ClipAnnouncement& announcement);
+// The changes to fan out for announcements that arrived together, in their order: each with
+// its row as it is now read, one query per user, or for a delete only its id. An announced row
+// that has gone meanwhile is left out (its own DELETE follows). Throws db::Error.
+std::vector<ClipChange> changesFor(Store& store, const std::vector<ClipAnnouncement>& announced);
 
 class ChangeRelay {
   public:

@@ -124,6 +124,28 @@ std::optional<OrderedJson> findClip(db::Database& database, std::string_view use
     return readClip(row);
 }
 
+std::vector<OrderedJson> findClipsById(db::Database& database, std::string_view userId,
+                                       const std::vector<std::string>& ids) {
+    // One text[] parameter, each element quoted and escaped, whatever it holds.
+    std::string array = "{";
+    for (const auto& id : ids) {
+        if (array.size() > 1) array += ',';
+        array += '"';
+        for (const char c : id) {
+            if (c == '"' || c == '\\') array += '\\';
+            array += c;
+        }
+        array += '"';
+    }
+    array += '}';
+    auto rows = database.prepare("SELECT " + std::string(kColumns) +
+                                 " FROM clips WHERE user_id = ?1 AND id = ANY(?2::text[])");
+    rows.bind(1, userId).bind(2, array);
+    std::vector<OrderedJson> clips;
+    while (rows.step()) clips.push_back(readClip(rows));
+    return clips;
+}
+
 void lockUserClips(db::Database& database, std::string_view userId) {
     if (database.dialect() != db::Dialect::Postgres) return;
     database.prepare("SELECT pg_advisory_xact_lock(hashtextextended(?1, 0))").bind(1, userId).run();

@@ -71,6 +71,11 @@ std::optional<OrderedJson> findClip(db::Database& database, std::string_view use
 // has one writer at a time anyway). Call first in the transaction.
 void lockUserClips(db::Database& database, std::string_view userId);
 
+// The user's clips among `ids`, trashed ones included, in no particular order; ids of other
+// users' clips or of none are left out. PostgreSQL only (the realtime relay's batch read).
+std::vector<OrderedJson> findClipsById(db::Database& database, std::string_view userId,
+                                       const std::vector<std::string>& ids);
+
 // Inserts, or updates the user's row with the same content hash (reviving it from the trash).
 // A copy time more than a day ahead of `nowMillis` is stored as `nowMillis`.
 ClipWrite upsertClip(db::Database& database, std::string_view userId, const ClipInput& input,
