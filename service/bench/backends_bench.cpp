@@ -136,40 +136,9 @@ Figures measure(const std::vector<std::unique_ptr<Instance>>& instances, const s
         subscribers.push_back(std::make_unique<Subscriber>(portOf(i), first.app.config().anonKey,
                                                            token, userId, "b" + std::to_string(i)));
     }
-    // On PostgreSQL the sync phase's announcements may still be on their way: a marker written
-    // now arrives after all of them, so the timing below starts with a quiet relay.
-    fw::test::HttpConnection writer(first.port);
-    writer.send("POST", "/api/clips", Json{{"content", "marker"}}.dump(), token);
-    for (auto& subscriber : subscribers) {
-        while (subscriber->next()[4]["data"]["record"].value("content", "") != "marker") {
-        }
-    }
-    std::vector<SteadyClock::time_point> sentAt(kInserts);
-    std::vector<std::thread> readers;
-    readers.reserve(subscribers.size());
-    for (auto& subscriber : subscribers) {
-        readers.emplace_back([&sentAt, &subscriber = *subscriber] {
-            for (int received = 0; received < kInserts; ++received) {
-                const auto frame = subscriber.next();
-                const std::string content = frame[4]["data"]["record"]["content"];
-                const int index = std::stoi(content.substr(content.rfind(' ') + 1));
-                subscriber.latenciesMs.push_back(
-                    std::chrono::duration<double, std::milli>(SteadyClock::now() - sentAt[index])
-                        .count());
-            }
-        });
-    }
-    for (int i = 0; i < kInserts; ++i) {
-        sentAt[i] = SteadyClock::now();
-        writer.send("POST", "/api/clips", Json{{"content", "fan-out " + std::to_string(i)}}.dump(),
-                    token);
-    }
-    for (auto& reader : readers) reader.join();
-    std::vector<double> all;
-    for (auto& subscriber : subscribers) {
-        all.insert(all.end(), subscriber->latenciesMs.begin(), subscriber->latenciesMs.end());
-        subscriber->close();
-    }
+    // On PostgreSQL the sync phase's announcements may still be on their way to the sockets.
+    const auto all = fw::bench::fanOutLatencies(subscribers, first.port, token, kInserts);
+    for (auto& subscriber : subscribers) subscriber->close();
     figures.medianMs = fw::bench::percentile(all, 0.5);
     figures.p95Ms = fw::bench::percentile(all, 0.95);
     return figures;

@@ -1,10 +1,14 @@
 // Benchmark helpers; the frames are the ones the desktop's realtime client sends.
 #include "bench/bench_support.h"
 
+#include "support/http_client.h"
+#include "support/test_service.h"
+
 #include <boost/beast/core.hpp>
 
 #include <algorithm>
 #include <stdexcept>
+#include <thread>
 
 namespace fw::bench {
 
@@ -21,14 +25,7 @@ Json items(int batch, const std::string& prefix) {
     for (int i = 0; i < 20; ++i) {
         std::string hash = prefix;
         hash += std::to_string(batch) + "-" + std::to_string(i);
-        out.push_back({{"content", "benchmark clip " + hash},
-                       {"content_hash", hash},
-                       {"source_domain", "desktop:linux"},
-                       {"copied_at", "2026-12-22T05:00:00.000Z"},
-                       {"clip_type", "text"},
-                       {"metadata", nullptr},
-                       {"collection_id", nullptr},
-                       {"tags", {"desktop"}}});
+        out.push_back(test::uploadItem("benchmark clip " + hash, hash));
     }
     return out;
 }
@@ -65,6 +62,42 @@ Json Subscriber::next() {
 void Subscriber::close() {
     beast::error_code ignored;
     socket.close(beast::websocket::close_code::normal, ignored);
+}
+
+std::vector<double> fanOutLatencies(std::vector<std::unique_ptr<Subscriber>>& subscribers,
+                                    unsigned short writerPort, const std::string& token,
+                                    int inserts) {
+    test::HttpConnection writer(writerPort);
+    writer.send("POST", "/api/clips", Json{{"content", "marker"}}.dump(), token);
+    for (auto& subscriber : subscribers) {
+        while (subscriber->next()[4]["data"]["record"].value("content", "") != "marker") {
+        }
+    }
+    std::vector<SteadyClock::time_point> sentAt(static_cast<std::size_t>(inserts));
+    std::vector<std::vector<double>> latencies(subscribers.size());
+    std::vector<std::thread> readers;
+    readers.reserve(subscribers.size());
+    for (std::size_t s = 0; s < subscribers.size(); ++s) {
+        readers.emplace_back([&, s] {
+            for (int received = 0; received < inserts; ++received) {
+                const auto frame = subscribers[s]->next();
+                const std::string content = frame[4]["data"]["record"]["content"];
+                const auto index = std::stoul(content.substr(content.rfind(' ') + 1));
+                latencies[s].push_back(
+                    std::chrono::duration<double, std::milli>(SteadyClock::now() - sentAt[index])
+                        .count());
+            }
+        });
+    }
+    for (int i = 0; i < inserts; ++i) {
+        sentAt[static_cast<std::size_t>(i)] = SteadyClock::now();
+        writer.send("POST", "/api/clips", Json{{"content", "fan-out " + std::to_string(i)}}.dump(),
+                    token);
+    }
+    for (auto& reader : readers) reader.join();
+    std::vector<double> all;
+    for (const auto& each : latencies) all.insert(all.end(), each.begin(), each.end());
+    return all;
 }
 
 double percentile(std::vector<double> values, double p) {

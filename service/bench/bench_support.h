@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,14 @@ struct Subscriber {
 
     boost::asio::io_context io;
     boost::beast::websocket::stream<boost::asio::ip::tcp::socket> socket{io};
-    std::vector<double> latenciesMs;
 };
+
+// Milliseconds from sending each of `inserts` POST /api/clips (one after another, through
+// `writerPort`) to its arrival at each subscriber. A marker written first drains whatever the
+// subscribers still had on its way, so the timing starts quiet.
+std::vector<double> fanOutLatencies(std::vector<std::unique_ptr<Subscriber>>& subscribers,
+                                    unsigned short writerPort, const std::string& token,
+                                    int inserts);
 
 // The value at fraction `p` (0 to 1) of the sorted `values`; 0 for none.
 double percentile(std::vector<double> values, double p);

@@ -122,32 +122,8 @@ int run() {
         subscribers.push_back(std::make_unique<Subscriber>(port, config.anonKey, token, userId,
                                                            "bench-" + std::to_string(i)));
     }
-    std::vector<SteadyClock::time_point> sentAt(kInserts);
-    std::vector<std::thread> readers;
-    readers.reserve(subscribers.size());
-    for (auto& subscriber : subscribers) {
-        readers.emplace_back([&sentAt, &subscriber = *subscriber] {
-            for (int received = 0; received < kInserts; ++received) {
-                const auto frame = subscriber.next();
-                const std::string content = frame[4]["data"]["record"]["content"];
-                const int index = std::stoi(content.substr(content.rfind(' ') + 1));
-                subscriber.latenciesMs.push_back(
-                    std::chrono::duration<double, std::milli>(SteadyClock::now() - sentAt[index])
-                        .count());
-            }
-        });
-    }
-    fw::test::HttpConnection writer(port);
-    for (int i = 0; i < kInserts; ++i) {
-        sentAt[i] = SteadyClock::now();
-        writer.send("POST", "/api/clips", Json{{"content", "fan-out " + std::to_string(i)}}.dump(),
-                    token);
-    }
-    for (auto& reader : readers) reader.join();
-    std::vector<double> all;
-    for (const auto& subscriber : subscribers) {
-        all.insert(all.end(), subscriber->latenciesMs.begin(), subscriber->latenciesMs.end());
-    }
+    const auto all = fw::bench::fanOutLatencies(subscribers, port, token, kInserts);
+
     std::printf("baseline GET /dashboard:           %8.0f req/s\n", baseline);
     std::printf(
         "POST /api/clips/sync, 20 new items: %8.0f req/s (%.2f of baseline, %.0f clips/s)\n",
