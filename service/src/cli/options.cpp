@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-
 #include <fstream>
 
 namespace fw {

@@ -19,7 +19,7 @@ class Error : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The database server went away; the connection may be re-established and the work repeated.
+// The database server went away; a new connection may be opened and the work repeated.
 class Unavailable : public Error {
   public:
     using Error::Error;
@@ -105,8 +105,6 @@ class Database {
     virtual int changes() const = 0;
     // Opens a write transaction.
     virtual void begin() = 0;
-    // Re-opens a lost connection; throws Unavailable while the server cannot be reached.
-    virtual void reconnect() {}
 };
 
 // Commits on commit(); rolls back when left without it (an exception or an early return).

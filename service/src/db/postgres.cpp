@@ -129,14 +129,8 @@ PgConnection connectPostgres(const PostgresTarget& target) {
     return connection;
 }
 
-PostgresDatabase::PostgresDatabase(PostgresTarget target)
-    : target_(std::move(target)), connection_(connectPostgres(target_)) {}
-
-void PostgresDatabase::reconnect() {
-    prepared_.clear();
-    connection_.reset();
-    connection_ = connectPostgres(target_);
-}
+PostgresDatabase::PostgresDatabase(const PostgresTarget& target)
+    : connection_(connectPostgres(target)) {}
 
 Statement PostgresDatabase::prepare(std::string_view sql) {
     return Statement(std::make_unique<PgCursor>(*this, dollarPlaceholders(sql)));
@@ -164,7 +158,6 @@ PostgresDatabase::Result PostgresDatabase::checked(PGresult* raw) {
 
 PostgresDatabase::Result PostgresDatabase::run(
     const std::string& sql, const std::vector<std::optional<std::string>>& params) {
-    if (!connection_) throw Unavailable("PostgreSQL: not connected");
     std::vector<const char*> values;
     values.reserve(params.size());
     for (const auto& param : params) values.push_back(param ? param->c_str() : nullptr);
@@ -181,7 +174,6 @@ PostgresDatabase::Result PostgresDatabase::run(
 }
 
 void PostgresDatabase::execute(const std::string& sql) {
-    if (!connection_) throw Unavailable("PostgreSQL: not connected");
     checked(PQexec(connection_.get(), sql.c_str()));
 }
 

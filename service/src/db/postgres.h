@@ -37,14 +37,13 @@ PgConnection connectPostgres(const PostgresTarget& target);
 class PostgresDatabase : public Database {
   public:
     // Connects at once; throws Unavailable when the server cannot be reached.
-    explicit PostgresDatabase(PostgresTarget target);
+    explicit PostgresDatabase(const PostgresTarget& target);
 
     Dialect dialect() const override { return Dialect::Postgres; }
     Statement prepare(std::string_view sql) override;
     void execute(const std::string& sql) override;
     int changes() const override { return changes_; }
     void begin() override { execute("BEGIN"); }
-    void reconnect() override;
 
     struct ResultClear {
         void operator()(PGresult* result) const { PQclear(result); }
@@ -56,7 +55,6 @@ class PostgresDatabase : public Database {
   private:
     Result checked(PGresult* raw);
 
-    PostgresTarget target_;
     PgConnection connection_;
     // SQL text → name of its prepared statement on this connection; parsing and planning
     // cost more than running.
