@@ -2,14 +2,17 @@
 // instances, concurrent syncs of the same content store it once, a crashed instance loses no
 // acknowledged clip, and a database restart is survived.
 import type { RealtimeClient } from '@supabase/realtime-js';
-import { afterEach, beforeEach, expect, it } from 'vitest';
+import { afterAll, afterEach, beforeAll, beforeEach, expect, it } from 'vitest';
 
 import {
+  type Cluster,
   createDatabase,
   dropDatabase,
   queryDatabase,
   restartCluster,
   type SharedDatabase,
+  startCluster,
+  stopCluster,
 } from './postgres';
 import { type Change, changeQueue, connectRealtime, item, subscribe } from './realtime-client';
 import {
@@ -20,13 +23,21 @@ import {
   type Session,
 } from './service-process';
 
+// A cluster of this file's own: restarting it must not break the other files' services.
+let cluster: Cluster;
 let database: SharedDatabase;
 let a: RunningService;
 let b: RunningService;
 const clients: RealtimeClient[] = [];
 
+beforeAll(() => {
+  cluster = startCluster();
+});
+
+afterAll(() => stopCluster(cluster));
+
 beforeEach(async () => {
-  database = createDatabase();
+  database = createDatabase(cluster);
   [a, b] = await Promise.all([startService([], { database }), startService([], { database })]);
 });
 
@@ -196,7 +207,7 @@ it('survives a PostgreSQL restart under load: no acknowledged clip lost, realtim
   const onB = await subscriber(b, ada);
   const load = loadOn([a, b], ada);
   await load.more(20);
-  restartCluster();
+  restartCluster(cluster);
   await logged(b, 'realtime relay: listening to PostgreSQL again');
   await load.more(20);
   await load.stop();
