@@ -42,7 +42,8 @@ set(CPACK_DEBIAN_SERVICE_PACKAGE_CONTROL_EXTRA
     "${FW_PACKAGING_DIR}/service/postinst;${FW_PACKAGING_DIR}/service/prerm;${FW_PACKAGING_DIR}/service/postrm;${FW_PACKAGING_DIR}/service/conffiles")
 set(CPACK_DEBIAN_SERVICE_DESCRIPTION "Ferrowyn web service: clip sync API and realtime channel
 The HTTP API, realtime socket and sign-in pages that Ferrowyn Desktop syncs
-with, for self-hosting, on SQLite and OpenSSL.
+with, for self-hosting, on SQLite, or on PostgreSQL for several instances
+behind one address.
 
 The systemd unit ferrowyn-service.service runs it as its own system user with
 /var/lib/ferrowyn-service as its state folder; it is not started on install.

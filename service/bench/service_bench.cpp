@@ -1,15 +1,12 @@
 // Loopback benchmark of the service: sync and list throughput, realtime fan-out latency.
 // Prints figures only; it never fails on time.
 #include "api/app.h"
+#include "bench/bench_support.h"
 #include "net/server.h"
 #include "realtime/hub.h"
 #include "store/store.h"
 #include "support/http_client.h"
 #include "util/clock.h"
-
-#include <boost/asio/connect.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/websocket.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -20,31 +17,12 @@
 
 namespace {
 
-namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace websocket = beast::websocket;
 using Json = nlohmann::json;
-using SteadyClock = std::chrono::steady_clock;
-
-double secondsSince(SteadyClock::time_point start) {
-    return std::chrono::duration<double>(SteadyClock::now() - start).count();
-}
-
-Json items(int batch) {
-    Json out = Json::array();
-    for (int i = 0; i < 20; ++i) {
-        const std::string n = std::to_string(batch) + "-" + std::to_string(i);
-        out.push_back({{"content", "benchmark clip " + n},
-                       {"content_hash", "bench" + n},
-                       {"source_domain", "desktop:linux"},
-                       {"copied_at", "2026-12-22T05:00:00.000Z"},
-                       {"clip_type", "text"},
-                       {"metadata", nullptr},
-                       {"collection_id", nullptr},
-                       {"tags", {"desktop"}}});
-    }
-    return out;
-}
+using fw::bench::items;
+using fw::bench::percentile;
+using fw::bench::secondsSince;
+using fw::bench::SteadyClock;
+using fw::bench::Subscriber;
 
 // Requests per second for `count` requests on one keep-alive connection.
 template <typename Send>
@@ -53,12 +31,6 @@ double rate(int count, Send&& send) {
     for (int i = 0; i < count; ++i) send(i);
     return count / secondsSince(start);
 }
-
-struct Subscriber {
-    asio::io_context io;
-    websocket::stream<asio::ip::tcp::socket> socket{io};
-    std::vector<double> latenciesMs;
-};
 
 // Median time of `count` GET /dashboard on one kept-alive connection, in milliseconds.
 double medianGetMs(unsigned short port, int count) {
@@ -145,61 +117,12 @@ int run() {
     constexpr int kSubscribers = 10;
     constexpr int kInserts = 100;
     std::vector<std::unique_ptr<Subscriber>> subscribers;
+    subscribers.reserve(kSubscribers);
     for (int i = 0; i < kSubscribers; ++i) {
-        auto subscriber = std::make_unique<Subscriber>();
-        subscriber->socket.next_layer().connect(
-            asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
-        subscriber->socket.handshake(
-            "127.0.0.1", "/realtime/v1/websocket?apikey=" + config.anonKey + "&vsn=2.0.0");
-        const Json join = {"1",
-                           "1",
-                           "realtime:bench-" + std::to_string(i),
-                           "phx_join",
-                           {{"config",
-                             {{"postgres_changes",
-                               {{{"event", "*"},
-                                 {"schema", "public"},
-                                 {"table", "clips"},
-                                 {"filter", "user_id=eq." + userId}}}}}},
-                            {"access_token", token}}};
-        subscriber->socket.write(asio::buffer(join.dump()));
-        beast::flat_buffer reply;
-        subscriber->socket.read(reply);
-        subscribers.push_back(std::move(subscriber));
+        subscribers.push_back(std::make_unique<Subscriber>(port, config.anonKey, token, userId,
+                                                           "bench-" + std::to_string(i)));
     }
-    std::vector<SteadyClock::time_point> sentAt(kInserts);
-    std::vector<std::thread> readers;
-    readers.reserve(subscribers.size());
-    for (auto& subscriber : subscribers) {
-        readers.emplace_back([&sentAt, &subscriber = *subscriber] {
-            for (int received = 0; received < kInserts; ++received) {
-                beast::flat_buffer buffer;
-                subscriber.socket.read(buffer);
-                const auto frame = Json::parse(beast::buffers_to_string(buffer.data()));
-                const std::string content = frame[4]["data"]["record"]["content"];
-                const int index = std::stoi(content.substr(content.rfind(' ') + 1));
-                subscriber.latenciesMs.push_back(
-                    std::chrono::duration<double, std::milli>(SteadyClock::now() - sentAt[index])
-                        .count());
-            }
-        });
-    }
-    fw::test::HttpConnection writer(port);
-    for (int i = 0; i < kInserts; ++i) {
-        sentAt[i] = SteadyClock::now();
-        writer.send("POST", "/api/clips", Json{{"content", "fan-out " + std::to_string(i)}}.dump(),
-                    token);
-    }
-    for (auto& reader : readers) reader.join();
-    std::vector<double> all;
-    for (const auto& subscriber : subscribers) {
-        all.insert(all.end(), subscriber->latenciesMs.begin(), subscriber->latenciesMs.end());
-    }
-    std::sort(all.begin(), all.end());
-    const auto percentile = [&](double p) {
-        const auto rank = static_cast<std::size_t>(p * static_cast<double>(all.size()));
-        return all[std::min(all.size() - 1, rank)];
-    };
+    const auto all = fw::bench::fanOutLatencies(subscribers, port, token, kInserts);
 
     std::printf("baseline GET /dashboard:           %8.0f req/s\n", baseline);
     std::printf(
@@ -212,11 +135,8 @@ int run() {
     std::printf(
         "realtime fan-out to %d subscribers, %d inserts: median %.2f ms, p95 %.2f ms, max %.2f "
         "ms\n",
-        kSubscribers, kInserts, percentile(0.5), percentile(0.95), all.back());
-    for (auto& subscriber : subscribers) {
-        beast::error_code ignored;
-        subscriber->socket.close(websocket::close_code::normal, ignored);
-    }
+        kSubscribers, kInserts, percentile(all, 0.5), percentile(all, 0.95), percentile(all, 1));
+    for (auto& subscriber : subscribers) subscriber->close();
     server.stop();
     server.wait();
 

@@ -4,6 +4,7 @@
 #include "cli/options.h"
 #include "cli/storage_check.h"
 #include "net/server.h"
+#include "realtime/change_relay.h"
 #include "realtime/hub.h"
 #include "store/store.h"
 #include "util/clock.h"
@@ -29,20 +30,28 @@ int main(int argc, char** argv) try {
     }
     const auto& options = std::get<fw::Options>(parsed);
     try {
-        const std::string path = fw::databasePath(options);
-        if (!options.memory) {
-            if (const auto problem = fw::checkStorageWritable(path)) {
+        auto storage = fw::databaseSettings(options);
+        if (const auto* error = std::get_if<std::string>(&storage)) {
+            std::cerr << "ferrowyn-service: " << *error << "\n";
+            return 2;
+        }
+        const auto& settings = std::get<fw::DatabaseSettings>(storage);
+        if (!options.memory && options.databaseUrl.empty()) {
+            if (const auto problem = fw::checkStorageWritable(settings.location)) {
                 std::cerr << "ferrowyn-service: " << *problem << "\n";
                 return fw::kExitStorageNotWritable;
             }
         }
-        fw::Store store(path);
         const fw::SystemClock clock;
+        fw::Store store(settings, clock.nowMillis());
         if (!options.command.empty()) {
             return fw::runAdminCommand(options.command, options.api, store, clock, std::cin,
                                        std::cout, std::cerr);
         }
         fw::Hub hub(clock);
+        const fw::ChangeRelay relay(store, hub, [](const std::string& line) {
+            std::cerr << ("ferrowyn-service: " + line + "\n") << std::flush;
+        });
         fw::App app(options.api, store, hub, clock);
         fw::Server server(app, options.limits);
         const unsigned short port = server.listen(options.listenAddress, options.listenPort);

@@ -14,6 +14,8 @@ export interface RawWebSocket {
   sendText: (text: string) => void;
   // Reads until `count` frames have arrived, then stops reading again.
   read: (count: number) => Promise<ServerFrame[]>;
+  // Reads until `done` holds for the frames that have arrived, then stops reading again.
+  readUntil: (done: (frames: ServerFrame[]) => boolean) => Promise<ServerFrame[]>;
   // Reads until the server sends its close frame or closes the connection; every frame sent.
   drain: () => Promise<ServerFrame[]>;
 }
@@ -115,6 +117,7 @@ export async function openRawWebSocket(baseUrl: string, anonKey: string): Promis
     socket,
     sendText: (text) => socket.write(maskedFrame(text)),
     read: (count) => readUntil((frames) => frames.length >= count),
+    readUntil,
     drain: () => readUntil((frames) => closeCode(frames) !== undefined),
   };
 }

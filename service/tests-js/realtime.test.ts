@@ -1,26 +1,10 @@
 // Live changes through the real npm realtime client: a second session's writes arrive, another
 // user's never do, and a join naming someone else is refused.
-import {
-  RealtimeClient,
-  type RealtimeChannel,
-  type WebSocketLikeConstructor,
-} from '@supabase/realtime-js';
+import type { RealtimeClient } from '@supabase/realtime-js';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import WebSocket from 'ws';
 
-import {
-  authenticate,
-  callApi,
-  realtimeEndpoint,
-  startService,
-  type RunningService,
-} from './service-process';
-
-interface Change {
-  eventType: string;
-  new: Record<string, unknown>;
-  old: Record<string, unknown>;
-}
+import { changeQueue, connectRealtime, item, subscribe } from './realtime-client';
+import { authenticate, callApi, startService, type RunningService } from './service-process';
 
 let service: RunningService;
 const clients: RealtimeClient[] = [];
@@ -38,70 +22,10 @@ async function realtimeFor(
   token: string,
   heartbeat?: { intervalMs: number; onStatus: (status: string) => void },
 ): Promise<RealtimeClient> {
-  const { url, anonKey } = await realtimeEndpoint(service.baseUrl, token);
-  const client = new RealtimeClient(url, {
-    params: { apikey: anonKey },
-    transport: WebSocket as unknown as WebSocketLikeConstructor,
-    ...(heartbeat && {
-      heartbeatIntervalMs: heartbeat.intervalMs,
-      heartbeatCallback: (status: string) => heartbeat.onStatus(status),
-    }),
-  });
+  const client = await connectRealtime(service.baseUrl, token, heartbeat);
   clients.push(client);
-  await client.setAuth(token);
   return client;
 }
-
-// Subscribes and resolves with the final status ("SUBSCRIBED" or an error status).
-function subscribe(
-  client: RealtimeClient,
-  name: string,
-  filter: string,
-  onChange: (change: Change) => void,
-): Promise<{ channel: RealtimeChannel; status: string }> {
-  return new Promise((resolve) => {
-    const channel = client
-      .channel(name)
-      .on(
-        'postgres_changes',
-        { event: '*', schema: 'public', table: 'clips', filter },
-        (payload: Change) => onChange(payload),
-      )
-      .subscribe((status) => {
-        if (status !== 'CLOSED') resolve({ channel, status });
-      });
-  });
-}
-
-// Collects changes and lets a test wait for the next one.
-function changeQueue() {
-  const seen: Change[] = [];
-  const waiters: ((change: Change) => void)[] = [];
-  return {
-    push(change: Change) {
-      const waiter = waiters.shift();
-      if (waiter) waiter(change);
-      else seen.push(change);
-    },
-    next(): Promise<Change> {
-      const ready = seen.shift();
-      if (ready) return Promise.resolve(ready);
-      return new Promise((resolve) => waiters.push(resolve));
-    },
-    pending: () => seen.length,
-  };
-}
-
-const item = (content: string, hash: string) => ({
-  content,
-  content_hash: hash,
-  source_domain: 'desktop:linux',
-  copied_at: new Date().toISOString(),
-  clip_type: 'text',
-  metadata: null,
-  collection_id: null,
-  tags: ['desktop'],
-});
 
 describe('realtime changes of clips', () => {
   it("delivers a second session's insert, pin, trash and delete, and nothing of another user", async () => {

@@ -7,18 +7,27 @@ import { dirname, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 
+import { backend, createDatabase, dropDatabase, type SharedDatabase } from './postgres';
+
 export interface RunningService {
   baseUrl: string;
   pid: number;
   stop: () => Promise<void>;
+  // Ends the process at once (SIGKILL), as a crash would; its database stays.
+  kill: () => Promise<void>;
+  // What the service has written to standard error so far (also passed on to the test's).
+  log: () => string;
 }
 
 // How to start the binary: a command to run it under (a resource limit, another user) and
-// whether to keep the data in memory (the default) or in the folder given with --data.
+// whether to keep the data in memory (the default) or in the folder given with --data. With
+// FW_SERVICE_BACKEND=postgresql "in memory" means a fresh database of the test cluster, dropped
+// when the service stops; `database` shares one database between several instances instead.
 export interface Launch {
   prefix?: string[];
   memory?: boolean;
   binary?: string;
+  database?: SharedDatabase;
 }
 
 export interface Session {
@@ -47,9 +56,21 @@ function firstLine(child: ChildProcess): Promise<string> {
   });
 }
 
-function commandLine(extraArgs: string[], launch: Launch): [string, string[]] {
+function storageArgs(launch: Launch): { args: string[]; own?: SharedDatabase } {
+  if (launch.database) return { args: launch.database.args };
+  if (launch.memory === false) return { args: [] };
+  if (backend() === 'sqlite') return { args: ['--memory'] };
+  const own = createDatabase();
+  return { args: own.args, own };
+}
+
+function commandLine(
+  extraArgs: string[],
+  launch: Launch,
+): [string, string[], SharedDatabase | undefined] {
+  const storage = storageArgs(launch);
   const args = [
-    ...(launch.memory === false ? [] : ['--memory']),
+    ...storage.args,
     '--listen',
     '127.0.0.1:0',
     '--password-iterations',
@@ -58,7 +79,7 @@ function commandLine(extraArgs: string[], launch: Launch): [string, string[]] {
   ];
   const binary = launch.binary ?? serviceBinary();
   const [command, ...rest] = [...(launch.prefix ?? []), binary, ...args];
-  return [command!, rest];
+  return [command!, rest, storage.own];
 }
 
 // Rejects when the binary is missing, exits early or does not announce its port.
@@ -66,23 +87,41 @@ export async function startService(
   extraArgs: string[] = [],
   launch: Launch = {},
 ): Promise<RunningService> {
-  const [command, args] = commandLine(extraArgs, launch);
-  const child = spawn(command, args, { stdio: ['ignore', 'pipe', 'inherit'] });
-  const first = await firstLine(child);
+  const [command, args, own] = commandLine(extraArgs, launch);
+  const child = spawn(command, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+  let log = '';
+  child.stderr.on('data', (chunk: Buffer) => {
+    log += chunk.toString();
+    process.stderr.write(chunk);
+  });
+  const ended = async (signal: NodeJS.Signals) => {
+    if (child.exitCode !== null || child.signalCode !== null) return;
+    const exited = once(child, 'exit');
+    child.kill(signal);
+    await exited;
+  };
+  const dropOwn = () => {
+    if (own) dropDatabase(own);
+  };
+  const first = await firstLine(child).catch((error: unknown) => {
+    dropOwn();
+    throw error;
+  });
   const match = /^listening on (127\.0\.0\.1:\d+)$/.exec(first);
   if (!match) {
     child.kill();
+    dropOwn();
     throw new Error(`unexpected first line from the service: ${first}`);
   }
   return {
     baseUrl: `http://${match[1]}`,
     pid: child.pid!,
     stop: async () => {
-      if (child.exitCode !== null) return;
-      const exited = once(child, 'exit');
-      child.kill('SIGTERM');
-      await exited;
+      await ended('SIGTERM');
+      dropOwn();
     },
+    kill: () => ended('SIGKILL'),
+    log: () => log,
   };
 }
 
@@ -91,7 +130,7 @@ export async function runToExit(
   extraArgs: string[],
   launch: Launch = {},
 ): Promise<{ code: number | null; stdout: string; stderr: string }> {
-  const [command, args] = commandLine(extraArgs, launch);
+  const [command, args, own] = commandLine(extraArgs, launch);
   const child = spawn(command, args, { stdio: ['ignore', 'pipe', 'pipe'] });
   let stdout = '';
   let stderr = '';
@@ -101,6 +140,7 @@ export async function runToExit(
   });
   child.stderr.on('data', (chunk: Buffer) => (stderr += chunk.toString()));
   const [code] = (await once(child, 'close')) as [number | null];
+  if (own) dropDatabase(own);
   return { code, stdout, stderr };
 }
 

@@ -63,8 +63,13 @@ it('closes a subscriber that stops reading, and its memory stays bounded', async
       ]),
     );
   }
-  // Every join is answered before the socket goes silent, so each pin reaches all 32.
-  const joined = await socket.read(32);
+  // Every join is answered before the socket goes silent, so each pin reaches all 32. On
+  // PostgreSQL the create's announcement may still reach the new channels among the answers.
+  const isReply = (frame: { payload: Buffer }) => frame.payload.toString().includes('phx_reply');
+  const joined = (await socket.readUntil((frames) => frames.filter(isReply).length >= 32)).filter(
+    isReply,
+  );
+  expect(joined).toHaveLength(32);
   expect(joined.every((frame) => frame.payload.toString().includes('"status":"ok"'))).toBe(true);
   const toggle = async (times: number) => {
     for (let i = 0; i < times; i += 1) {

@@ -2,6 +2,11 @@
 #include "cli/options.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace fw {
 namespace {
@@ -68,6 +73,45 @@ TEST(Options, BadValuesAreRefused) {
                                                                   {"--data"}}) {
         EXPECT_TRUE(std::holds_alternative<std::string>(parseOptions(args))) << args[0];
     }
+}
+
+TEST(Options, DatabaseUrlsNeverCarryThePassword) {
+    const auto refusal = [](const std::vector<std::string>& args) {
+        const auto parsed = parseOptions(args);
+        return std::holds_alternative<std::string>(parsed) ? std::get<std::string>(parsed) : "";
+    };
+    EXPECT_NE(refusal({"--database", "postgresql://fw:secret@db:5432/fw"}).find("password-file"),
+              std::string::npos);
+    EXPECT_NE(refusal({"--database", "postgresql://fw@db/fw?password=secret"}), "");
+    EXPECT_NE(refusal({"--database", "/var/lib/fw.sqlite3"}), "");
+    EXPECT_NE(refusal({"--memory", "--database", "postgresql://fw@db/fw"}), "");
+    // The refusal never repeats what it refused.
+    EXPECT_EQ(refusal({"--database", "postgresql://fw:secret@db/fw"}).find("secret"),
+              std::string::npos);
+}
+
+TEST(Options, TheDatabasePasswordComesFromItsFileOrTheEnvironment) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("fw-options-password-" + std::to_string(::getpid()));
+    std::ofstream(file) << "from the file\r\nsecond line\n";
+    ::setenv("FERROWYN_DATABASE_PASSWORD", "from the environment", 1);
+    const auto settings = [](const std::vector<std::string>& args) {
+        return databaseSettings(std::get<Options>(parseOptions(args)));
+    };
+    const auto fromFile = settings(
+        {"--database", "postgresql://fw@db/fw", "--database-password-file", file.string()});
+    EXPECT_EQ(std::get<DatabaseSettings>(fromFile).password, "from the file");
+    EXPECT_EQ(std::get<DatabaseSettings>(fromFile).location, "postgresql://fw@db/fw");
+    const auto fromEnvironment = settings({"--database", "postgresql://fw@db/fw"});
+    EXPECT_EQ(std::get<DatabaseSettings>(fromEnvironment).password, "from the environment");
+    const auto sqlite = settings({"--data", "/tmp/d"});
+    EXPECT_EQ(std::get<DatabaseSettings>(sqlite).location, "/tmp/d/ferrowyn-service.sqlite3");
+    EXPECT_EQ(std::get<DatabaseSettings>(sqlite).password, "");
+    std::filesystem::remove(file);
+    const auto missing = settings(
+        {"--database", "postgresql://fw@db/fw", "--database-password-file", file.string()});
+    EXPECT_TRUE(std::holds_alternative<std::string>(missing));
+    ::unsetenv("FERROWYN_DATABASE_PASSWORD");
 }
 
 }  // namespace

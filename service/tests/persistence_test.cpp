@@ -1,5 +1,6 @@
 // Data survives a restart of the service, in a WAL-mode database at the newest schema version.
 #include "db/schema.h"
+#include "db/sqlite.h"
 #include "support/test_service.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ TEST(Persistence, TheDatabaseUsesWalAndMigratesOnce) {
     TempDir dir;
     const std::string path = dir.file("schema.sqlite3");
     { Store store(path); }
-    db::Database database(path);
+    db::SqliteDatabase database(path);
     auto mode = database.prepare("PRAGMA journal_mode");
     ASSERT_TRUE(mode.step());
     EXPECT_EQ(mode.text(0), "wal");
@@ -97,7 +98,7 @@ TEST(Persistence, StoredClipTimesAndTokensAreMigratedToInstantsAndFamilies) {
     }
     {
         // What the first schema version held: times as the clients sent them, no families.
-        db::Database database(path);
+        db::SqliteDatabase database(path);
         for (const auto& [hash, time] : std::vector<std::pair<std::string, std::string>>{
                  {"east", "2026-12-22T10:00:00+05:00"},
                  {"utc", "2026-12-22T06:00:00.500Z"},

@@ -3,7 +3,7 @@
 
 #include "api/cors.h"
 #include "api/json_input.h"
-#include "db/sqlite.h"
+#include "db/database.h"
 #include "util/text.h"
 
 #include <cstdio>
@@ -37,6 +37,10 @@ std::optional<std::string> bearerToken(const Request& request) {
     return std::string(token);
 }
 
+void publishChange(ApiContext& context, const ClipChange& change) {
+    if (!context.store.announcesChanges()) context.hub.publish(change);
+}
+
 std::optional<TokenOwner> App::checkAccessToken(std::string_view token) {
     const auto now = clock_.nowSeconds();
     return store_.with(
@@ -49,6 +53,9 @@ Response App::handle(const Request& request) {
     Response response;
     try {
         response = route(request);
+    } catch (const db::Unavailable&) {
+        response = errorResponse(503, "Storage unavailable");
+        response.headers.emplace_back("Retry-After", "5");
     } catch (const db::Error&) {
         response = errorResponse(500, "Storage failure");
     } catch (const std::bad_alloc&) {

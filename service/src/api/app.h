@@ -73,6 +73,10 @@ std::optional<Response> accountRoutes(ApiContext& context, const RouteInput& inp
                                       const TokenOwner& owner);
 std::optional<Response> pageRoutes(const ApiContext& context, const RouteInput& input);
 
+// Tells the owner's realtime channels of a write; when the database announces changes itself
+// (PostgreSQL, for every instance), the announcement does it instead.
+void publishChange(ApiContext& context, const ClipChange& change);
+
 // The bearer token of an "Authorization: Bearer …" header, if any.
 std::optional<std::string> bearerToken(const Request& request);
 

@@ -64,6 +64,7 @@ Response syncRoute(ApiContext& context, const Request& request, const User& user
     const auto now = context.clock.nowMillis();
     const auto writes = context.store.with([&](db::Database& database) {
         db::Transaction transaction(database);
+        lockUserClips(database, user.id);
         std::vector<ClipWrite> done;
         done.reserve(inputs.size());
         for (const auto& input : inputs) done.push_back(upsertClip(database, user.id, input, now));
@@ -73,7 +74,7 @@ Response syncRoute(ApiContext& context, const Request& request, const User& user
     Json clips = Json::array();
     for (const auto& write : writes) {
         clips.push_back(write.clip);
-        context.hub.publish(write.change);
+        publishChange(context, write.change);
     }
     return jsonResponse(200, Json{{"clips", clips}});
 }
@@ -94,7 +95,7 @@ Response createRoute(ApiContext& context, const Request& request, const User& us
     const auto now = context.clock.nowMillis();
     const auto write = context.store.with(
         [&](db::Database& database) { return upsertClip(database, user.id, input, now); });
-    context.hub.publish(write.change);
+    publishChange(context, write.change);
     return jsonResponse(write.change.type == ChangeType::Insert ? 201 : 200,
                         Json{{"clip", write.clip}});
 }
@@ -126,7 +127,7 @@ Response patchRoute(ApiContext& context, const Request& request, const User& use
     });
     if (duplicate) return errorResponse(409, "Another clip already holds this content");
     if (!write) return clipNotFound();
-    context.hub.publish(write->change);
+    publishChange(context, write->change);
     return jsonResponse(200, Json{{"clip", write->clip}});
 }
 
@@ -135,7 +136,7 @@ Response deleteRoute(ApiContext& context, const User& user, const std::string& i
     const auto change = context.store.with(
         [&](db::Database& database) { return deleteClip(database, user.id, id, now); });
     if (!change) return clipNotFound();
-    context.hub.publish(*change);
+    publishChange(context, *change);
     return jsonResponse(200, Json{{"success", true}});
 }
 

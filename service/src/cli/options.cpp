@@ -3,10 +3,12 @@
 
 #include "cli/config_file.h"
 #include "cli/limit_options.h"
+#include "db/postgres.h"
 #include "util/text.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace fw {
 
@@ -18,6 +20,11 @@ const char* const kUsage =
     "  --listen HOST:PORT          address to serve on (default 127.0.0.1:3000; port 0 picks one)\n"
     "  --data DIR                  data folder (default $XDG_DATA_HOME/ferrowyn-service)\n"
     "  --memory                    keep everything in memory\n"
+    "  --database URL              keep everything in PostgreSQL instead of the data folder:\n"
+    "                              postgresql://USER@HOST:PORT/DBNAME, without a password;\n"
+    "                              several instances may share one database\n"
+    "  --database-password-file FILE  the database password (first line of FILE); without it\n"
+    "                              $FERROWYN_DATABASE_PASSWORD, then libpq's PGPASSFILE/~/.pgpass\n"
     "  --password-iterations N     PBKDF2 iterations for new password hashes (default 210000)\n"
     "  --vault-iterations N        PBKDF2 iterations for new vault keys (default 600000)\n"
     "  --access-ttl SECONDS        access-token lifetime (default 3600)\n"
@@ -113,6 +120,12 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
             options.listenPort = static_cast<unsigned short>(*port);
         } else if (flag == "--data") {
             options.dataDir = value;
+        } else if (flag == "--database") {
+            if (!db::isPostgresUrl(value)) return "--database expects a postgresql:// URL";
+            if (const auto problem = db::postgresUrlProblem(value)) return *problem;
+            options.databaseUrl = value;
+        } else if (flag == "--database-password-file") {
+            options.databasePasswordFile = value;
         } else if (flag == "--password-iterations" || flag == "--vault-iterations") {
             const auto n = number(1, 10'000'000);
             if (!n) return flag + " expects a number from 1 to 10000000";
@@ -149,7 +162,27 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
             return "unknown option " + flag;
         }
     }
+    if (options.memory && !options.databaseUrl.empty()) {
+        return "--memory and --database exclude each other";
+    }
     return options;
+}
+
+std::variant<DatabaseSettings, std::string> databaseSettings(const Options& options) {
+    if (options.databaseUrl.empty()) return DatabaseSettings{databasePath(options), {}};
+    DatabaseSettings settings{options.databaseUrl, {}};
+    if (!options.databasePasswordFile.empty()) {
+        std::ifstream file(options.databasePasswordFile);
+        if (!file || !std::getline(file, settings.password)) {
+            return "cannot read the database password from " + options.databasePasswordFile;
+        }
+        if (!settings.password.empty() && settings.password.back() == '\r') {
+            settings.password.pop_back();
+        }
+    } else if (const char* password = std::getenv("FERROWYN_DATABASE_PASSWORD")) {
+        settings.password = password;
+    }
+    return settings;
 }
 
 std::string databasePath(const Options& options) {

@@ -3,6 +3,7 @@
 
 #include "api/config.h"
 #include "net/server.h"
+#include "store/store.h"
 
 #include <optional>
 #include <string>
@@ -16,6 +17,8 @@ struct Options {
     unsigned short listenPort = 3000;
     std::string dataDir;  // empty → $XDG_DATA_HOME/ferrowyn-service
     bool memory = false;
+    std::string databaseUrl;  // postgresql://user@host:port/db; empty → SQLite in dataDir
+    std::string databasePasswordFile;  // read at start; else $FERROWYN_DATABASE_PASSWORD
     ApiConfig api;
     ServerLimits limits;
     std::vector<std::string> command;  // admin sub-command and its arguments, empty to serve
@@ -26,6 +29,11 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
 
 // The database file for these options (":memory:" with --memory).
 std::string databasePath(const Options& options);
+
+// Where the store keeps its data: the SQLite file of databasePath(), or the --database URL with
+// the password from --database-password-file or the environment. An unreadable password file
+// answers an error text.
+std::variant<DatabaseSettings, std::string> databaseSettings(const Options& options);
 
 extern const char* const kUsage;
 

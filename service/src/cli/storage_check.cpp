@@ -53,7 +53,7 @@ std::optional<std::string> checkStorageWritable(const std::string& databasePath)
     }
     // SQLite has reasons of its own to refuse writes (a file it cannot lock, for one).
     try {
-        db::Database database(databasePath);
+        db::SqliteDatabase database(databasePath);
         database.execute("BEGIN IMMEDIATE");
         database.execute("ROLLBACK");
     } catch (const db::Error& failure) {

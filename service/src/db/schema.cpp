@@ -10,7 +10,6 @@
 #include <vector>
 
 namespace fw::db {
-namespace {
 
 // Clip times arrived as any RFC 3339 text and were compared as text; store them as canonical
 // UTC instead. Unreadable copy times fall back to the creation time, and times far ahead are
@@ -46,6 +45,8 @@ void canonicalClipTimes(Database& database, std::int64_t nowMillis) {
             .run();
     }
 }
+
+namespace {
 
 struct Migration {
     const char* sql;

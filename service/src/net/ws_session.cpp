@@ -3,6 +3,7 @@
 // reading is closed and its frames freed, rather than allowed to grow the service without end.
 #include "net/ws_session.h"
 
+#include "db/database.h"
 #include "realtime/channel_protocol.h"
 
 #include <boost/asio/post.hpp>
@@ -46,7 +47,16 @@ class WebSocketSession : public FrameSink, public std::enable_shared_from_this<W
         }
         App& app = shared_.app;
         connection_.emplace(
-            app.hub(), [&app](std::string_view token) { return app.checkAccessToken(token); },
+            app.hub(),
+            [&app](std::string_view token) -> std::optional<TokenOwner> {
+                // While the database cannot be reached a join is refused, never the process
+                // brought down; the client joins again.
+                try {
+                    return app.checkAccessToken(token);
+                } catch (const db::Error&) {
+                    return std::nullopt;
+                }
+            },
             weak_from_this(), limits_.maxFrameBytes);
         const bool placed =
             ticket_->onEvict([weak = weak_from_this(), executor = socket_.get_executor()] {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "crypto/crypto.h"
-#include "db/sqlite.h"
+#include "db/database.h"
 
 #include <cstdint>
 #include <optional>

@@ -55,8 +55,61 @@ std::optional<OrderedJson> findByHash(db::Database& database, std::string_view u
     return readClip(row);
 }
 
+// A new row with the 17 values bindNewClip binds.
+constexpr std::string_view kInsertClip =
+    "INSERT INTO clips (id, user_id, content, content_hash, clip_type, source_domain, "
+    "is_pinned, is_secret, secret_label, encryption_version, collection_id, tags, shortcut, "
+    "note, metadata, created_at, last_copied_at) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)";
+
+db::Statement& bindNewClip(db::Statement& statement, std::string_view userId,
+                           const ClipInput& input, const std::string& now,
+                           const std::string& copiedAt) {
+    return statement.bind(1, newUuid())
+        .bind(2, userId)
+        .bind(3, input.content)
+        .bind(4, input.contentHash)
+        .bind(5, input.clipType)
+        .bind(6, input.sourceDomain)
+        .bindBool(7, input.isPinned)
+        .bindBool(8, input.isSecret)
+        .bind(9, input.secretLabel)
+        .bind(10, input.encryptionVersion)
+        .bind(11, input.collectionId)
+        .bind(12, input.tags)
+        .bind(13, input.shortcut)
+        .bind(14, input.note)
+        .bind(15, input.metadata)
+        .bind(16, now)
+        .bind(17, copiedAt);
+}
+
 OrderedJson idOnly(const OrderedJson& clip) {
     return OrderedJson{{"id", clip["id"]}};
+}
+
+// PostgreSQL, where several instances may store the same hash for one user at the same moment:
+// one statement that inserts or, on the unique (user_id, content_hash), bumps the row, so the
+// racers all end with the one row. xmax is 0 only in a freshly inserted row; the columns after
+// RETURNING are the row's, so no second query reads it back.
+ClipWrite upsertShared(db::Database& database, std::string_view userId, const ClipInput& input,
+                       const std::string& now, const std::string& copiedAt) {
+    auto upsert = database.prepare(
+        std::string(kInsertClip) +
+        " "
+        "ON CONFLICT (user_id, content_hash) DO UPDATE SET "
+        "last_copied_at = GREATEST(clips.last_copied_at, EXCLUDED.last_copied_at), "
+        "use_count = clips.use_count + 1, deleted_at = NULL "
+        "RETURNING " +
+        std::string(kColumns) + ", (xmax = 0)");
+    bindNewClip(upsert, userId, input, now, copiedAt);
+    if (!upsert.step()) throw db::Error("upsert returned no row");
+    const bool inserted = upsert.integer(19) != 0;
+    auto clip = readClip(upsert);
+    if (inserted) {
+        return ClipWrite{clip, ClipChange{ChangeType::Insert, std::string(userId), clip, nullptr}};
+    }
+    return ClipWrite{clip, ClipChange{ChangeType::Update, std::string(userId), clip, idOnly(clip)}};
 }
 
 }  // namespace
@@ -82,12 +135,42 @@ std::optional<OrderedJson> findClip(db::Database& database, std::string_view use
     return readClip(row);
 }
 
+std::vector<OrderedJson> findClipsById(db::Database& database, std::string_view userId,
+                                       const std::vector<std::string>& ids) {
+    // One text[] parameter, each element quoted and escaped, whatever it holds.
+    std::string array = "{";
+    for (const auto& id : ids) {
+        if (array.size() > 1) array += ',';
+        array += '"';
+        for (const char c : id) {
+            if (c == '"' || c == '\\') array += '\\';
+            array += c;
+        }
+        array += '"';
+    }
+    array += '}';
+    auto rows = database.prepare("SELECT " + std::string(kColumns) +
+                                 " FROM clips WHERE user_id = ?1 AND id = ANY(?2::text[])");
+    rows.bind(1, userId).bind(2, array);
+    std::vector<OrderedJson> clips;
+    while (rows.step()) clips.push_back(readClip(rows));
+    return clips;
+}
+
+void lockUserClips(db::Database& database, std::string_view userId) {
+    if (database.dialect() != db::Dialect::Postgres) return;
+    database.prepare("SELECT pg_advisory_xact_lock(hashtextextended(?1, 0))").bind(1, userId).run();
+}
+
 ClipWrite upsertClip(db::Database& database, std::string_view userId, const ClipInput& input,
                      std::int64_t nowMillis) {
     const std::string now = isoTime(nowMillis);
     // Canonical UTC text, so MAX and ORDER BY compare instants.
     const std::string copiedAt =
         canonicalTime(clampToNow(input.copiedAt.value_or(nowMillis), nowMillis));
+    if (database.dialect() == db::Dialect::Postgres) {
+        return upsertShared(database, userId, input, now, copiedAt);
+    }
     if (const auto existing = findByHash(database, userId, input.contentHash)) {
         // A repeated copy: bump it to the top and bring it back from the trash if needed; the
         // stored content and metadata stay, since the hash says they are the same.
@@ -99,29 +182,8 @@ ClipWrite upsertClip(db::Database& database, std::string_view userId, const Clip
         return ClipWrite{
             clip, ClipChange{ChangeType::Update, std::string(userId), clip, idOnly(*existing)}};
     }
-    auto insert = database.prepare(
-        "INSERT INTO clips (id, user_id, content, content_hash, clip_type, source_domain, "
-        "is_pinned, is_secret, secret_label, encryption_version, collection_id, tags, shortcut, "
-        "note, metadata, created_at, last_copied_at) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)");
-    insert.bind(1, newUuid())
-        .bind(2, userId)
-        .bind(3, input.content)
-        .bind(4, input.contentHash)
-        .bind(5, input.clipType)
-        .bind(6, input.sourceDomain)
-        .bindBool(7, input.isPinned)
-        .bindBool(8, input.isSecret)
-        .bind(9, input.secretLabel)
-        .bind(10, input.encryptionVersion)
-        .bind(11, input.collectionId)
-        .bind(12, input.tags)
-        .bind(13, input.shortcut)
-        .bind(14, input.note)
-        .bind(15, input.metadata)
-        .bind(16, now)
-        .bind(17, copiedAt)
-        .run();
+    auto insert = database.prepare(kInsertClip);
+    bindNewClip(insert, userId, input, now, copiedAt).run();
     auto clip = *findByHash(database, userId, input.contentHash);
     return ClipWrite{clip, ClipChange{ChangeType::Insert, std::string(userId), clip, nullptr}};
 }

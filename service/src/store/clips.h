@@ -1,7 +1,7 @@
 // Clip rows scoped to one user: list, upsert by content hash, patch, trash and purge.
 #pragma once
 
-#include "db/sqlite.h"
+#include "db/database.h"
 
 #include <nlohmann/json.hpp>
 
@@ -65,6 +65,16 @@ struct ClipWrite {
 std::vector<OrderedJson> listClips(db::Database& database, std::string_view userId, int limit);
 std::optional<OrderedJson> findClip(db::Database& database, std::string_view userId,
                                     std::string_view id, bool includeTrashed);
+
+// Makes other writers of the user's clips wait until the current transaction ends, so that
+// transactions upserting several clips never lock them in crossing orders (PostgreSQL; SQLite
+// has one writer at a time anyway). Call first in the transaction.
+void lockUserClips(db::Database& database, std::string_view userId);
+
+// The user's clips among `ids`, trashed ones included, in no particular order; ids of other
+// users' clips or of none are left out. PostgreSQL only (the realtime relay's batch read).
+std::vector<OrderedJson> findClipsById(db::Database& database, std::string_view userId,
+                                       const std::vector<std::string>& ids);
 
 // Inserts, or updates the user's row with the same content hash (reviving it from the trash).
 // A copy time more than a day ahead of `nowMillis` is stored as `nowMillis`.

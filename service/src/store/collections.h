@@ -1,7 +1,7 @@
 // Collections of one user.
 #pragma once
 
-#include "db/sqlite.h"
+#include "db/database.h"
 
 #include <nlohmann/json.hpp>
 

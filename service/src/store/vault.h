@@ -1,7 +1,7 @@
 // The user's wrapped vault key and the "enc:v2" / "wrap:v1" text formats the service checks.
 #pragma once
 
-#include "db/sqlite.h"
+#include "db/database.h"
 
 #include <nlohmann/json.hpp>
 

@@ -14,14 +14,14 @@ ApiConfig testConfig() {
 
 TestService::TestService(ApiConfig config, ServerLimits limits, const std::string& databasePath)
     : clock_(1'800'000'000'000),
-      store_(databasePath, clock_.nowMillis()),
+      database_(databasePath),
+      store_(database_.settings(), clock_.nowMillis()),
       hub_(clock_),
+      relay_(store_, hub_, [this](const std::string& line) { keepLogLine(line); }),
       app_(std::move(config), store_, hub_, clock_),
       server_(app_, limits) {
-    app_.setLog([this](const std::string& line) {
-        const std::lock_guard lock(logMutex_);
-        log_.push_back(line);
-    });
+    app_.setLog([this](const std::string& line) { keepLogLine(line); });
+    store_.setLog([this](const std::string& line) { keepLogLine(line); });
     port_ = server_.listen("127.0.0.1", 0);
     app_.setPublicUrl("http://127.0.0.1:" + std::to_string(port_));
     server_.start();
@@ -41,6 +41,11 @@ Account TestService::signUp(const std::string& email, const std::string& passwor
         throw std::runtime_error("sign-up failed: " + reply.body);
     }
     return Account{email, body["access_token"], body["refresh_token"], body["user"]["id"]};
+}
+
+void TestService::keepLogLine(const std::string& line) {
+    const std::lock_guard lock(logMutex_);
+    log_.push_back(line);
 }
 
 std::vector<std::string> TestService::logLines() {

@@ -1,11 +1,14 @@
-// An in-process service on a free loopback port with a manual clock, for the HTTP tests.
+// An in-process service on a free loopback port with a manual clock, for the HTTP tests; on the
+// test cluster's PostgreSQL when FW_TEST_POSTGRES is set (see support/test_database.h).
 #pragma once
 
 #include "api/app.h"
 #include "net/server.h"
+#include "realtime/change_relay.h"
 #include "realtime/hub.h"
 #include "store/store.h"
 #include "support/http_client.h"
+#include "support/test_database.h"
 #include "util/clock.h"
 
 #include <memory>
@@ -54,11 +57,15 @@ class TestService {
     std::vector<std::string> logLines();
 
   private:
+    void keepLogLine(const std::string& line);
+
     std::mutex logMutex_;
     std::vector<std::string> log_;
     ManualClock clock_;
+    TestDatabase database_;
     Store store_;
     Hub hub_;
+    ChangeRelay relay_;
     App app_;
     Server server_;
     unsigned short port_ = 0;
