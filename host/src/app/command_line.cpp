@@ -1,0 +1,30 @@
+// Parsing the command line strictly: the host has no other options.
+#include "app/command_line.h"
+
+namespace ferrowyn {
+
+Result<LaunchAction> parse_command_line(std::span<const std::string_view> arguments) {
+    LaunchAction action = LaunchAction::Run;
+    for (const std::string_view argument : arguments) {
+        if (argument == "--help" || argument == "-h") return LaunchAction::Help;
+        if (argument == "--toggle-picker") {
+            action = LaunchAction::TogglePicker;
+            continue;
+        }
+        return Error{"unknown option \"" + std::string(argument) +
+                     "\"; ferrowyn-desktop --help lists the options"};
+    }
+    return action;
+}
+
+std::string help_text() {
+    return "Usage: ferrowyn-desktop [--toggle-picker]\n"
+           "Clipboard history with cloud sync. One instance runs per data folder; starting it "
+           "again shows the running instance's picker.\n"
+           "\n"
+           "  --toggle-picker  show or hide the running instance's picker, as Ctrl+Shift+V does "
+           "(starts the app when none runs); bind it to a key in your desktop's keyboard settings\n"
+           "  -h, --help       print this help and exit\n";
+}
+
+}  // namespace ferrowyn
