@@ -79,3 +79,7 @@ export {
 export type { RunningService, ServiceWithData } from './service';
 export { startSecondDevice } from './devices';
 export type { SecondDevice } from './devices';
+export { startWaylandSession, WAYLAND_TEST_USER } from './wayland';
+export type { Finished, SessionUser, SwayNode, WaylandSession } from './wayland';
+export { startPortalStandIn } from './portal';
+export type { PortalCall, PortalStandIn } from './portal';
