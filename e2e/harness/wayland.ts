@@ -233,6 +233,8 @@ export async function startWaylandSession(): Promise<WaylandSession> {
         child.stderr.on('data', (chunk: Buffer) => (stderr += chunk.toString()));
         child.once('error', reject);
         child.once('close', (code) => resolve({ code, stdout, stderr }));
+        // A program that exits without reading its input is no failure of ours.
+        child.stdin.on('error', () => {});
         child.stdin.end(options.input ?? '');
       });
     const succeed = async (command: string, args: string[], input?: Buffer | string) => {
