@@ -19,11 +19,12 @@ Result<LaunchAction> parse_command_line(std::span<const std::string_view> argume
 
 std::string help_text() {
     return "Usage: ferrowyn-desktop [--toggle-picker]\n"
-           "Clipboard history with cloud sync. One instance runs per data folder; starting it "
-           "again shows the running instance's picker.\n"
+           "Clipboard history with cloud sync behind a tray icon. One instance runs per data\n"
+           "folder: starting it again shows the running instance's picker and exits.\n"
            "\n"
-           "  --toggle-picker  show or hide the running instance's picker, as Ctrl+Shift+V does "
-           "(starts the app when none runs); bind it to a key in your desktop's keyboard settings\n"
+           "  --toggle-picker  show or hide the running instance's picker as Ctrl+Shift+V does,\n"
+           "                   then exit (starts the app when none runs); bind a key to it in\n"
+           "                   your desktop's keyboard settings where the app cannot bind one\n"
            "  -h, --help       print this help and exit\n";
 }
 
