@@ -3,14 +3,14 @@
 // over 30 copies, the window hidden), the same for xclip on an Xvfb display, and from
 // --toggle-picker to sway's tree showing the window focused (median over 10). It checks only that
 // every copy and toggle arrived, never how fast.
-import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import {
-  delay,
+  captureLatencies,
   desktopBinary,
   invoke,
   median,
   percentile,
+  recordArrivals,
   startApp,
   startDisplay,
   startWaylandSession,
@@ -27,44 +27,6 @@ let session: WaylandSession;
 let wayland: DesktopApp;
 let display: XDisplay;
 let x11: DesktopApp;
-
-async function recordArrivals(page: Page): Promise<void> {
-  await page.evaluate(async () => {
-    const arrivals: { content: string; at: number }[] = [];
-    (window as unknown as { __fwArrivals: typeof arrivals }).__fwArrivals = arrivals;
-    await window.__FERROWYN__!.listen('clipboard-changed', (event) => {
-      const payload = (event as { payload: { content: string } }).payload;
-      arrivals.push({ content: payload.content, at: Date.now() });
-    });
-  });
-}
-
-// Milliseconds from starting each copy to its event, copies spread across the 450 ms poll.
-async function captureLatencies(
-  page: Page,
-  copy: (content: string) => Promise<void>,
-): Promise<number[]> {
-  const latencies: number[] = [];
-  let phase = 17;
-  for (let i = 0; i < copies; i++) {
-    const content = `latency copy ${i}`;
-    const started = Date.now();
-    await copy(content);
-    const arrived = await waitFor(`copy ${i} in the page`, () =>
-      page.evaluate(
-        (wanted) =>
-          (
-            window as unknown as { __fwArrivals: { content: string; at: number }[] }
-          ).__fwArrivals.find((a) => a.content === wanted)?.at ?? null,
-        content,
-      ),
-    );
-    latencies.push(arrived - started);
-    phase = (phase * 37 + 11) % 450;
-    await delay(phase);
-  }
-  return latencies;
-}
 
 function summary(latencies: number[]): string {
   const sorted = [...latencies].sort((a, b) => a - b);
@@ -93,8 +55,12 @@ afterAll(async () => {
 });
 
 test('capture latency, Wayland (wl-copy, via XWayland) beside X11 (xclip)', async () => {
-  const waylandLatencies = await captureLatencies(wayland.page!, (text) => session.wlCopy(text));
-  const x11Latencies = await captureLatencies(x11.page!, (text) => xclipCopy(display, text));
+  const waylandLatencies = await captureLatencies(wayland.page!, copies, (text) =>
+    session.wlCopy(text),
+  );
+  const x11Latencies = await captureLatencies(x11.page!, copies, (text) =>
+    xclipCopy(display, text),
+  );
   expect(waylandLatencies).toHaveLength(copies);
   expect(x11Latencies).toHaveLength(copies);
   console.log(

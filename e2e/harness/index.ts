@@ -83,3 +83,4 @@ export { startWaylandSession, WAYLAND_TEST_USER } from './wayland';
 export type { Finished, SessionUser, SwayNode, WaylandSession } from './wayland';
 export { startPortalStandIn } from './portal';
 export type { PortalCall, PortalStandIn } from './portal';
+export { captureLatencies, recordArrivals } from './latency';
