@@ -81,15 +81,15 @@ void PortalGlobalShortcut::bind_picker_shortcut(std::function<void()> on_activat
 void PortalGlobalShortcut::call_with_response(const QString& method, const QVariantList& arguments,
                                               const QString& handle_token, const char* slot) {
     // Subscribed before the call: the portal may answer before the call's reply arrives.
-    await_response(
-        text(portal_request_path(bus().baseService().toStdString(), handle_token.toStdString())),
-        slot);
+    const QString predicted =
+        text(portal_request_path(bus().baseService().toStdString(), handle_token.toStdString()));
+    await_response(predicted, slot);
     QDBusMessage call = QDBusMessage::createMethodCall(text(portal_service), text(portal_path),
                                                        text(portal_shortcuts_interface), method);
     call.setArguments(arguments);
     auto* watcher = new QDBusPendingCallWatcher(bus().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, method, slot](QDBusPendingCallWatcher* finished) {
+            [this, method, slot, predicted](QDBusPendingCallWatcher* finished) {
                 finished->deleteLater();
                 const QDBusPendingReply<QDBusObjectPath> reply = *finished;
                 if (reply.isError()) {
@@ -99,9 +99,12 @@ void PortalGlobalShortcut::call_with_response(const QString& method, const QVari
                                  reply.error().message().toStdString() + ")"});
                     return;
                 }
-                // An older portal names a request path of its own.
-                if (reply.value().path() != awaited_request_)
+                // An older portal names a request path of its own; unless the Response has come
+                // already (and the next call awaits its own).
+                const bool still_awaited = awaited_slot_ == slot && awaited_request_ == predicted;
+                if (still_awaited && reply.value().path() != predicted) {
                     await_response(reply.value().path(), slot);
+                }
             });
 }
 
