@@ -19,7 +19,7 @@ TEST(CommandLine, KnowsOnlyItsTwoOptions) {
         {{}, LaunchAction::Run},
         {{"--toggle-picker"}, LaunchAction::TogglePicker},
         {{"--help"}, LaunchAction::Help},
-        {{"-h"}, LaunchAction::Help},
+        {{"-h"}, std::nullopt},
         {{"--toggle-picker", "--help"}, LaunchAction::Help},
         {{"--toggle"}, std::nullopt},
         {{"--toggle-picker", "extra"}, std::nullopt},

@@ -6,7 +6,7 @@ namespace ferrowyn {
 Result<LaunchAction> parse_command_line(std::span<const std::string_view> arguments) {
     LaunchAction action = LaunchAction::Run;
     for (const std::string_view argument : arguments) {
-        if (argument == "--help" || argument == "-h") return LaunchAction::Help;
+        if (argument == "--help") return LaunchAction::Help;
         if (argument == "--toggle-picker") {
             action = LaunchAction::TogglePicker;
             continue;
@@ -25,7 +25,7 @@ std::string help_text() {
            "  --toggle-picker  show or hide the running instance's picker as Ctrl+Shift+V does,\n"
            "                   then exit (starts the app when none runs); bind a key to it in\n"
            "                   your desktop's keyboard settings where the app cannot bind one\n"
-           "  -h, --help       print this help and exit\n";
+           "  --help           print this help and exit\n";
 }
 
 }  // namespace ferrowyn

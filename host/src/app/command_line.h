@@ -18,8 +18,8 @@ enum class LaunchAction {
     Help,
 };
 
-// `arguments` without the program name. Fails on any argument other than the two options (and
-// -h), with a sentence naming it.
+// `arguments` without the program name. Fails on any argument other than the two options, with
+// a sentence naming it.
 Result<LaunchAction> parse_command_line(std::span<const std::string_view> arguments);
 
 // What --help prints, ending in a line break.
