@@ -6,9 +6,12 @@
 import type { Page } from 'playwright-core';
 import { expect, test } from 'vitest';
 import {
+  arrivals,
+  captureLatencies,
   delay,
   desktopSession,
   percentile,
+  recordArrivals,
   waitFor,
   xclipBurst,
   xclipCopy,
@@ -18,44 +21,6 @@ import {
 const copies = 50;
 const burstCopies = 100;
 const ctx = desktopSession({ display: { tray: false }, startApp: false });
-
-interface Arrival {
-  content: string;
-  at: number;
-}
-
-async function recordArrivals(page: Page): Promise<void> {
-  await page.evaluate(async () => {
-    const arrivals: Arrival[] = [];
-    (window as unknown as { __fwArrivals: Arrival[] }).__fwArrivals = arrivals;
-    await window.__FERROWYN__!.listen('clipboard-changed', (event) => {
-      const payload = (event as { payload: { content: string } }).payload;
-      arrivals.push({ content: payload.content, at: Date.now() });
-    });
-  });
-}
-
-function arrivals(page: Page): Promise<Arrival[]> {
-  return page.evaluate(() => (window as unknown as { __fwArrivals: Arrival[] }).__fwArrivals);
-}
-
-async function latencies(display: XDisplay, page: Page, label: string): Promise<number[]> {
-  const measured: number[] = [];
-  let phase = 17;
-  for (let i = 0; i < copies; i++) {
-    const content = `${label} latency copy ${i}`;
-    const started = Date.now();
-    await xclipCopy(display, content);
-    const arrived = await waitFor(`copy ${i} in the page`, async () => {
-      return (await arrivals(page)).find((a) => a.content === content)?.at ?? null;
-    });
-    measured.push(arrived - started);
-    // A spread of waits so copies land at every point of the poll interval.
-    phase = (phase * 37 + 11) % 450;
-    await delay(phase);
-  }
-  return measured.sort((a, b) => a - b);
-}
 
 // Copies `burstCopies` texts `spacingMs` apart, then a last one after a pause that every mode
 // reports; answers how many of the burst arrived before it.
@@ -91,7 +56,10 @@ test('capture latency and bursts, on the tick alone and on change notifications'
   ] as const) {
     const app = await ctx.restart({ env });
     await recordArrivals(app.page!);
-    const sorted = await latencies(ctx.display, app.page!, label);
+    const latencies = await captureLatencies(app.page!, copies, (content) =>
+      xclipCopy(ctx.display, content),
+    );
+    const sorted = latencies.sort((a, b) => a - b);
     expect(sorted).toHaveLength(copies);
     const kept = [];
     const spacings: string[] = [];

@@ -20,9 +20,9 @@ export async function openSettings(page: Page): Promise<void> {
 
 // The email in the footer, or null while signed out.
 export async function signedInEmail(page: Page): Promise<string | null> {
-  const footer = page.locator('.fw-footer-user');
-  if ((await footer.count()) === 0) return null;
-  return (await footer.innerText()).replace(/^●\s*/, '');
+  // allInnerTexts does not wait: the footer may go between a count and a read.
+  const [footer] = await page.locator('.fw-footer-user').allInnerTexts();
+  return footer === undefined ? null : footer.replace(/^●\s*/, '');
 }
 
 // Fills the email form in the given mode and submits it; resolves once the form has answered

@@ -30,6 +30,8 @@ export interface AppOptions {
   // Run the app installed in this folder, a Debian root, through chroot; the data folder is made
   // inside that root.
   root?: string;
+  // Run the app as this user (the tests run as root); pass a data folder the user owns.
+  user?: { uid: number; gid: number };
 }
 
 export interface DesktopApp {
@@ -109,6 +111,7 @@ export async function startApp(display: XDisplay, options: AppOptions = {}): Pro
       ...options.env,
     },
     stdio: ['ignore', 'pipe', 'pipe'],
+    ...(options.user === undefined ? {} : { uid: options.user.uid, gid: options.user.gid }),
   });
   child.stdout?.on('data', (chunk: Buffer) => (output += chunk.toString()));
   child.stderr?.on('data', (chunk: Buffer) => (output += chunk.toString()));

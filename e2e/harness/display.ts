@@ -2,7 +2,7 @@
 // -displayfd, so runs never collide), openbox as the window manager and trayer as the tray host.
 import { spawn, type ChildProcess } from 'node:child_process';
 import type { Readable } from 'node:stream';
-import { run, tryRun, waitFor } from './processes';
+import { run, stopProcess, tryRun, waitFor } from './processes';
 
 export interface XDisplay {
   // For example ":12".
@@ -21,15 +21,6 @@ export interface DisplayOptions {
   tray?: boolean;
   // More Xvfb arguments, e.g. ['-extension', 'XTEST'] for a server without XTest.
   xvfbArgs?: string[];
-}
-
-async function stopProcess(child: ChildProcess): Promise<void> {
-  if (child.exitCode !== null || child.signalCode !== null) return;
-  const exited = new Promise<void>((resolve) => child.once('exit', () => resolve()));
-  child.kill('SIGTERM');
-  const timer = setTimeout(() => child.kill('SIGKILL'), 5_000);
-  await exited;
-  clearTimeout(timer);
 }
 
 function readDisplayNumber(stream: Readable): Promise<string> {

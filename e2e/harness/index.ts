@@ -22,7 +22,11 @@
 // { tray: false }), and startApp: false (the display alone; each test starts its app with
 // ctx.restart(options), whose options count for that one start). ctx.display, ctx.app and ctx.page
 // throw until the hooks ran. For a second instance beside the file's own, startApp(ctx.display)
-// and stop it in the test. Page clicks need `click({ force: true })` because the web view's
+// and stop it in the test. For a Wayland session, startWaylandSession() (wayland.ts: headless sway
+// with XWayland and a private session bus, run as a throw-away user when the tests run as root)
+// hands back a display for startApp(session.display, { dataHome: session.makeDataHome(),
+// user: session.user }) and wl-copy, wl-paste and sway's tree as that user; portal.ts puts a
+// stand-in desktop portal on its bus. Page clicks need `click({ force: true })` because the web view's
 // Chromium lacks checkVisibility.
 export { startDisplay } from './display';
 export type { DisplayOptions, XDisplay } from './display';
@@ -79,3 +83,8 @@ export {
 export type { RunningService, ServiceWithData } from './service';
 export { startSecondDevice } from './devices';
 export type { SecondDevice } from './devices';
+export { startWaylandSession, WAYLAND_TEST_USER } from './wayland';
+export type { Finished, SessionUser, SwayNode, WaylandSession } from './wayland';
+export { startPortalStandIn } from './portal';
+export type { PortalCall, PortalStandIn } from './portal';
+export { arrivals, captureLatencies, recordArrivals, type Arrival } from './latency';

@@ -1,5 +1,5 @@
 // Running X tools and waiting for conditions, for the end-to-end harness.
-import { execFile } from 'node:child_process';
+import { execFile, type ChildProcess } from 'node:child_process';
 import { promisify } from 'node:util';
 
 const execFileAsync = promisify(execFile);
@@ -54,4 +54,14 @@ export async function waitFor<T>(
     }
     await delay(intervalMs);
   }
+}
+
+// Ends a child (SIGTERM, then SIGKILL after 5 s) and waits for its exit.
+export async function stopProcess(child: ChildProcess): Promise<void> {
+  if (child.exitCode !== null || child.signalCode !== null) return;
+  const exited = new Promise<void>((resolve) => child.once('exit', () => resolve()));
+  child.kill('SIGTERM');
+  const timer = setTimeout(() => child.kill('SIGKILL'), 5_000);
+  await exited;
+  clearTimeout(timer);
 }

@@ -25,10 +25,16 @@ struct CommandsFixture : ::testing::Test {
             bytes.fill(0xAB);
             return StorageKey{bytes, KeyProtection::KeyFile};
         };
-        register_host_commands(
-            registry, HostServices{state, events, [this] { return &window; },
-                                   fake_environment({{"XDG_SESSION_TYPE", "x11"}}), nullptr,
-                                   nullptr, resolver});
+        register_host_commands(registry,
+                               HostServices{state,
+                                            events,
+                                            [this] { return &window; },
+                                            fake_environment({{"XDG_SESSION_TYPE", "x11"}}),
+                                            nullptr,
+                                            nullptr,
+                                            resolver,
+                                            nullptr,
+                                            {}});
     }
     CommandResult call(const char* name, const json& args = json::object()) {
         return registry.dispatch(name, args);

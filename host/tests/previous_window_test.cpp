@@ -102,7 +102,7 @@ struct PasteFixture : ::testing::Test {
         register_host_commands(
             registry,
             HostServices{
-                state, events, lookup, fake_environment({}), nullptr, nullptr, {}, &previous});
+                state, events, lookup, fake_environment({}), nullptr, nullptr, {}, &previous, {}});
     }
     // The hotkey as the host wires it: remember, then show; the picker then holds the focus.
     void press_hotkey_in(NativeWindowId window) {

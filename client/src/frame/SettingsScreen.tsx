@@ -5,7 +5,7 @@ import type { AuthActions } from '../contracts';
 import { useStore } from '../state';
 import type { ClientConfig, ConfigStore, StoredSession } from '../storage';
 import { toggleLaunchAtLogin } from './launchAtLogin';
-import { platformLine } from './platform-line';
+import { platformLine, platformNotes } from './platform-line';
 import type { FrameHost, FrameVault } from './slots';
 import type { FrameState } from './frameState';
 import type { FrameArea } from './store';
@@ -113,7 +113,16 @@ function BehaviorCard({ frame, state, config, host, vault }: SettingsScreenProps
         </div>
       </div>
       {vault && <VaultRow vault={vault} />}
-      {state.platform && <div class="fw-platform-line">{platformLine(state.platform)}</div>}
+      {state.platform && (
+        <div class="fw-platform-line">
+          {platformLine(state.platform)}
+          {platformNotes(state.platform).map((note) => (
+            <div class="fw-platform-note" key={note}>
+              {note}
+            </div>
+          ))}
+        </div>
+      )}
     </div>
   );
 }

@@ -1,8 +1,8 @@
 // The frame's actions without the DOM: the pause toggle and its failure, the toast's timing, and
 // which theme a configuration resolves to.
-import { describe, expect, test } from 'vitest';
+import { describe, expect, test, vi } from 'vitest';
 import { fakeHost, manualTimers } from '../test-support';
-import { createFrame, PAUSE_FAILED, resolveTheme, TOAST_MS } from '.';
+import { createFrame, PAUSE_FAILED, platformNotes, resolveTheme, TOAST_MS } from '.';
 
 function frameWith(host = fakeHost(), timers = manualTimers()) {
   return { host, timers, frame: createFrame({ timers, host, systemPrefersDark: () => true }) };
@@ -63,4 +63,40 @@ test.each([
   ['', false, 'light'],
 ])('theme %j with the system dark: %s → %s', (configured, systemDark, resolved) => {
   expect(resolveTheme(configured, systemDark)).toBe(resolved);
+});
+
+describe('the session notes under the OS line', () => {
+  const bind =
+    "Bind Ctrl+Shift+V to `ferrowyn-desktop --toggle-picker` in your desktop's keyboard settings";
+
+  test.each([
+    ['none sent', undefined, []],
+    ['strings kept in order', ['capture', bind], ['capture', bind]],
+    ['anything but strings dropped', ['capture', 3, null], ['capture']],
+    ['not a list', 'capture', []],
+  ])('%s', (_name, notes, expected) => {
+    const { host } = frameWith();
+    expect(platformNotes({ ...host.platform, notes } as typeof host.platform)).toEqual(expected);
+  });
+
+  test('are asked anew whenever the settings open, a failed ask keeping what was shown', async () => {
+    const { host, frame } = frameWith();
+    host.platform = { ...host.platform, notes: [bind] } as typeof host.platform;
+    frame.toggleSettings();
+    await vi.waitFor(() => expect(platformNotes(frame.state.get().platform!)).toEqual([bind]));
+
+    frame.openPicker();
+    host.platform = { ...host.platform, notes: [] } as typeof host.platform;
+    host.failures.set('get_platform_info', 'bridge gone');
+    frame.openSettings();
+    // Every pending promise settles before a macrotask runs.
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(frame.state.get()).toMatchObject({ screen: 'settings', toast: null });
+    expect(platformNotes(frame.state.get().platform!)).toEqual([bind]);
+
+    host.failures.delete('get_platform_info');
+    frame.openPicker();
+    frame.openSettings();
+    await vi.waitFor(() => expect(platformNotes(frame.state.get().platform!)).toEqual([]));
+  });
 });

@@ -1,7 +1,7 @@
 // The page frame around the screens: title bar, footer, toast, theme and settings.
 export { Frame } from './Frame';
 export type { FrameHost, FrameProps, FrameSync, FrameVault } from './slots';
-export { platformLine } from './platform-line';
+export { platformLine, platformNotes } from './platform-line';
 export { systemPrefersDark } from './colorScheme';
 export { oppositeTheme, resolveTheme, type ResolvedTheme } from './theme';
 export { PAUSE_FAILED } from './pause';

@@ -9,7 +9,7 @@ export const TOAST_MS = 2000;
 
 export interface FrameDeps {
   timers: Timers;
-  host: Pick<HostPort, 'setCapturePaused' | 'getCapturePaused'>;
+  host: Pick<HostPort, 'setCapturePaused' | 'getCapturePaused' | 'getPlatformInfo'>;
   // Asked again at every change of the configured theme, never followed on its own.
   systemPrefersDark: () => boolean;
 }
@@ -37,16 +37,22 @@ export function createFrame(deps: FrameDeps): FrameArea {
     patch(state, { toast: text });
     toastTimer.start(TOAST_MS, () => patch(state, { toast: null }));
   };
+  // The host's notes on the session (a desktop shortcut bound meanwhile) are asked anew each time
+  // the settings open; a failed ask keeps what is shown.
+  const openSettings = () => {
+    patch(state, { screen: 'settings' });
+    deps.host.getPlatformInfo().then(
+      (platform) => patch(state, { platform }),
+      () => {},
+    );
+  };
   return {
     state,
     showToast,
-    openSettings: () => patch(state, { screen: 'settings' }),
+    openSettings,
     openPicker: () => patch(state, { screen: 'picker' }),
     toggleSettings: () =>
-      state.update((current) => ({
-        ...current,
-        screen: current.screen === 'settings' ? 'picker' : 'settings',
-      })),
+      state.get().screen === 'settings' ? patch(state, { screen: 'picker' }) : openSettings(),
     toggleCapturePaused: () => toggleCapturePaused(state, deps.host, showToast),
     followTheme: (configured) =>
       patch(state, { theme: resolveTheme(configured, deps.systemPrefersDark()) }),

@@ -2,6 +2,7 @@
 #include "app/commands.h"
 
 #include <string>
+#include <vector>
 
 #include "app/capture_pause.h"
 #include "app/platform_info.h"
@@ -83,8 +84,10 @@ void register_host_commands(CommandRegistry& registry, const HostServices& host)
                              : not_available("start_desktop_oauth_listener"));
 
     // --- get_platform_info --------------------------------------------------------------------
-    registry.add("get_platform_info", {},
-                 [host](const json&) -> CommandResult { return platform_info(host.environment); });
+    registry.add("get_platform_info", {}, [host](const json&) -> CommandResult {
+        return platform_info(host.environment, host.platform_notes ? host.platform_notes()
+                                                                   : std::vector<std::string>{});
+    });
 
     // --- get_storage_key (added command: the page's session storage key) ----------------------
     registry.add(kStorageKeyCommand, {},

@@ -1,6 +1,10 @@
 // The one place where every host command is registered with the bridge.
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "bridge/command_registry.h"
 #include "bridge/event_sink.h"
 #include "common/desktop_state.h"
@@ -28,6 +32,9 @@ struct HostServices {
     // The window to paste into; without it "show_window" remembers nothing and the paste command
     // answers "not available".
     PreviousWindow* previous_window = nullptr;
+    // Lines about this desktop session for the settings screen, asked at every
+    // "get_platform_info"; none without it.
+    std::function<std::vector<std::string>()> platform_notes;
 };
 
 void register_host_commands(CommandRegistry& registry, const HostServices& host);

@@ -14,6 +14,7 @@
 #include "app/data_dir.h"
 #include "app/picker_hotkey.h"
 #include "app/platform_info.h"
+#include "app/session_notes.h"
 #include "app/start_up_report.h"
 #include "app/toggle_picker.h"
 #include "app/tray_menu_actions.h"
@@ -21,6 +22,7 @@
 #include "keystore/system_storage_key.h"
 #include "platform/environment.h"
 #include "platform/platform.h"
+#include "platform/platform_choice.h"
 #include "signin/signin_command.h"
 
 namespace ferrowyn {
@@ -46,6 +48,7 @@ HostApp::HostApp(const AppContext& context, const std::filesystem::path& data_di
 HostApp::~HostApp() {
     clipboard_.reset();  // stops the watcher thread before the event sink closes
     events_->close();
+    desktop_shortcut_.reset();
     hotkey_.reset();
     tray_.reset();
     window_control_.reset();
@@ -96,7 +99,11 @@ Status HostApp::start() {
         registry_,
         HostServices{state_, *events_, find_main_window, system_environment(), clipboard_.get(),
                      signin_.get(), system_storage_key_resolver(session_key_file(data_dir_)),
-                     previous_window_.get()});
+                     previous_window_.get(), [this] {
+                         return session_notes({is_wayland_session(system_environment()),
+                                               QGuiApplication::platformName().toStdString(),
+                                               desktop_shortcut_bound_});
+                     }});
 
     page_ = std::make_unique<WebPage>(profile_.get(), context_.own_origin);
     page_->setWebChannel(channel_.get());
@@ -132,24 +139,57 @@ Status HostApp::setup_hook() {
                                [this](int status) { quit(status); }, remember};
     tray_ = std::make_unique<TrayIcon>(
         [menu](std::string_view id) { handle_tray_menu_item(id, menu); },
-        [this, find_main_window, remember] { toggle_picker(find_main_window, *events_, remember); },
-        QGuiApplication::windowIcon());
+        [this] { toggle_picker_window(); }, QGuiApplication::windowIcon());
     state_.set_pause_item([item = tray_->pause_item()](bool paused) {
         if (item) item->setText(pause_item_label(paused));
     });
     tray_->show();
 
     // 4. The picker hotkey; without it the host runs on.
-    hotkey_ = make_global_hotkey();
-    set_up_picker_hotkey(
-        *hotkey_,
-        [this, find_main_window, remember] { toggle_picker(find_main_window, *events_, remember); },
-        [](const std::string& problem) { report_start_up_problem(std::cerr, problem); });
+    set_up_hotkeys();
 
     // 5. The clipboard watcher thread, for the life of the process.
     clipboard_->start_watcher();
 
     return {};
+}
+
+void HostApp::set_up_hotkeys() {
+    const auto report = [](const std::string& problem) {
+        report_start_up_problem(std::cerr, problem);
+    };
+    hotkey_ = make_global_hotkey();
+    set_up_picker_hotkey(
+        *hotkey_, [this] { toggle_picker_window(); }, report);
+    // Wayland grants no key grab (the X grab fires only while an X window has the focus): the
+    // desktop portal binds the shortcut instead, and the X grab goes once it has, so that one
+    // press is never seen twice.
+    if (!is_wayland_session(system_environment())) return;
+    desktop_shortcut_ = make_desktop_shortcut();
+    desktop_shortcut_->bind_picker_shortcut([this] { toggle_picker_window(); },
+                                            [this, report](const Status& bound) {
+                                                if (!bound) {
+                                                    report(
+                                                        "the desktop portal did not bind the "
+                                                        "picker shortcut: " +
+                                                        bound.error().message);
+                                                    return;
+                                                }
+                                                desktop_shortcut_bound_ = true;
+                                                hotkey_.reset();
+                                                std::cerr << "Ferrowyn Desktop: the desktop portal "
+                                                             "bound the picker shortcut\n";
+                                            });
+}
+
+void HostApp::toggle_picker_window() {
+    toggle_picker([this]() -> WindowControl* { return window_control_.get(); }, *events_,
+                  [this] { previous_window_->remember(); });
+}
+
+void HostApp::show_picker_window() {
+    show_picker([this]() -> WindowControl* { return window_control_.get(); }, *events_,
+                [this] { previous_window_->remember(); });
 }
 
 void HostApp::quit(int status) {

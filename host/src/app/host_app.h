@@ -15,6 +15,7 @@
 #include "clipboard/clock.h"
 #include "common/desktop_state.h"
 #include "common/result.h"
+#include "platform/desktop_shortcut.h"
 #include "platform/global_hotkey.h"
 #include "platform/input_focus.h"
 #include "signin/signin_callback_listener.h"
@@ -40,8 +41,13 @@ class HostApp {
     // Lets the window close and ends the event loop with `status`.
     void quit(int status);
 
+    // What a later start asks for: the picker toggled as the hotkey does, or shown.
+    void toggle_picker_window();
+    void show_picker_window();
+
   private:
     Status setup_hook();
+    void set_up_hotkeys();
 
     const AppContext& context_;
     std::filesystem::path data_dir_;
@@ -60,6 +66,8 @@ class HostApp {
     std::unique_ptr<QtWindowControl> window_control_;
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<GlobalHotkey> hotkey_;
+    std::unique_ptr<DesktopShortcut> desktop_shortcut_;
+    bool desktop_shortcut_bound_ = false;
     std::unique_ptr<ClipboardService> clipboard_;
     std::unique_ptr<SigninCallbackListener> signin_;
 };

@@ -3,17 +3,24 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/app_context.h"
+#include "app/command_line.h"
 #include "app/data_dir.h"
 #include "app/host_app.h"
 #include "app/quit_signals.h"
+#include "app/single_instance.h"
 #include "app/start_up_report.h"
 #include "platform/environment.h"
+#include "platform/platform_choice.h"
 #include "window/page_scheme_handler.h"
 
 namespace {
@@ -58,9 +65,33 @@ QIcon application_icon() {
     return icon;
 }
 
-}  // namespace
+// Runs the request of this start in the instance already running on this data folder. Answers
+// the exit status when this process is done, nullopt when it is to become the running instance.
+std::optional<int> hand_over(ferrowyn::SingleInstance& instance, ferrowyn::LaunchAction action) {
+    const auto request = action == ferrowyn::LaunchAction::TogglePicker
+                             ? ferrowyn::InstanceRequest::TogglePicker
+                             : ferrowyn::InstanceRequest::ShowPicker;
+    const auto handed = instance.hand_over(request);
+    if (!handed) return fail(handed.error());
+    if (handed.value()) return EXIT_SUCCESS;
+    return std::nullopt;
+}
 
-int main(int argc, char* argv[]) {
+int run(int argc, char* argv[]) {
+    const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+    const auto action = ferrowyn::parse_command_line(arguments);
+    if (!action) {
+        std::cerr << "ferrowyn-desktop: " << action.error().message << '\n';
+        return 2;
+    }
+    if (action.value() == ferrowyn::LaunchAction::Help) {
+        std::cout << ferrowyn::help_text();
+        return EXIT_SUCCESS;
+    }
+    const auto environment = ferrowyn::system_environment();
+    const ferrowyn::PlatformChoice platform = ferrowyn::choose_platform(environment);
+    if (platform.qpa_platform) ::setenv("QT_QPA_PLATFORM", platform.qpa_platform->c_str(), 1);
+
     turn_sandbox_off_for_root();
     prefer_software_rendering();
     ferrowyn::register_page_scheme();
@@ -73,17 +104,50 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName("app.ferrowyn.desktop");
     QApplication::setWindowIcon(application_icon());
 
+    const auto data_dir = ferrowyn::ensure_data_dir(environment);
+    if (!data_dir) return fail(data_dir.error());
+    // Without a usable socket path the host runs without the single-instance channel.
+    const auto socket = ferrowyn::instance_socket_path(environment, data_dir.value());
+    std::optional<ferrowyn::SingleInstance> instance;
+    if (socket) {
+        instance.emplace(socket.value());
+        if (const auto status = hand_over(*instance, action.value())) return *status;
+    } else {
+        ferrowyn::report_start_up_problem(std::cerr, socket.error().message);
+    }
+    std::cerr << platform.reason << '\n';
+
     const auto context = ferrowyn::build_app_context();
     if (!context) {
         std::cerr << "Ferrowyn Desktop could not build its configuration: "
                   << context.error().message << '\n';
         return 101;
     }
-    const auto data_dir = ferrowyn::ensure_data_dir(ferrowyn::system_environment());
-    if (!data_dir) return fail(data_dir.error());
-
     ferrowyn::HostApp host(context.value(), data_dir.value());
     if (const ferrowyn::Status started = host.start(); !started) return fail(started.error());
+    if (instance) {
+        const ferrowyn::Status listening =
+            instance->listen([&host](ferrowyn::InstanceRequest request) {
+                if (request == ferrowyn::InstanceRequest::TogglePicker) {
+                    host.toggle_picker_window();
+                } else {
+                    host.show_picker_window();
+                }
+            });
+        if (!listening) ferrowyn::report_start_up_problem(std::cerr, listening.error().message);
+    }
     const ferrowyn::QuitSignals quit_signals([&host] { host.quit(0); });
     return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& broken) {
+        // A broken invariant: the start-up's own failures are answered as values above.
+        ferrowyn::report_start_up_problem(std::cerr, broken.what());
+        return EXIT_FAILURE;
+    }
 }

@@ -50,7 +50,8 @@ bool desktop_is_gnome(const EnvironmentLookup& environment) {
 
 }  // namespace
 
-nlohmann::ordered_json platform_info(const EnvironmentLookup& environment) {
+nlohmann::ordered_json platform_info(const EnvironmentLookup& environment,
+                                     const std::vector<std::string>& notes) {
     const auto raw_session = environment("XDG_SESSION_TYPE");
     const std::string session = raw_session && is_utf8(*raw_session) ? *raw_session : "unknown";
     nlohmann::ordered_json info;
@@ -60,6 +61,7 @@ nlohmann::ordered_json platform_info(const EnvironmentLookup& environment) {
     info["sourceTag"] = std::string("desktop:") + build_os;
     info["hotkeyLabel"] = "Ctrl+Shift+V";
     info["isGnomeWayland"] = session == "wayland" && desktop_is_gnome(environment);
+    if (!notes.empty()) info["notes"] = notes;
     return info;
 }
 

@@ -2,13 +2,17 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "platform/environment.h"
 
 namespace ferrowyn {
 
-// {os, arch, sessionType, sourceTag, hotkeyLabel, isGnomeWayland} in that member order. Reads the
-// environment anew on every call; a missing or non-UTF-8 XDG_SESSION_TYPE gives "unknown".
-nlohmann::ordered_json platform_info(const EnvironmentLookup& environment);
+// {os, arch, sessionType, sourceTag, hotkeyLabel, isGnomeWayland} in that member order, then
+// `notes` (lines for the settings screen) only when there are any. Reads the environment anew on
+// every call; a missing or non-UTF-8 XDG_SESSION_TYPE gives "unknown".
+nlohmann::ordered_json platform_info(const EnvironmentLookup& environment,
+                                     const std::vector<std::string>& notes = {});
 
 }  // namespace ferrowyn

@@ -1,4 +1,4 @@
-# The one place that picks the host's operating-system code: linux/ (X11 and Qt) or fake/ (in
+# The one place that picks the host's operating-system code: linux/ (X11, Qt, the desktop portal over D-Bus) or fake/ (in
 # memory, no hotkey), both behind the interfaces in this folder and platform.h. FW_PLATFORM
 # chooses; by default Linux builds linux/ and every other system fake/.
 set(FW_PLATFORM "" CACHE STRING "Host platform sources: linux or fake (empty: by the system)")
@@ -14,6 +14,7 @@ set(FW_PLATFORM_DIR ${CMAKE_CURRENT_LIST_DIR})
 # The fake platform is always built: its parts are the test doubles and the fallback.
 add_library(fw_platform_fake STATIC
   ${FW_PLATFORM_DIR}/environment.cpp
+  ${FW_PLATFORM_DIR}/platform_choice.cpp
   ${FW_PLATFORM_DIR}/fake/fake_platform.cpp)
 target_include_directories(fw_platform_fake PUBLIC ${FW_HOST_SRC})
 
@@ -25,15 +26,19 @@ if(FW_PLATFORM STREQUAL "linux")
   pkg_check_modules(FW_XTEST REQUIRED IMPORTED_TARGET xtst)
   add_library(fw_platform STATIC
     ${FW_PLATFORM_DIR}/environment.cpp
+    ${FW_PLATFORM_DIR}/platform_choice.cpp
     ${FW_PLATFORM_DIR}/linux/clipboard_qt.cpp
     ${FW_PLATFORM_DIR}/linux/clipboard_x11_source.cpp
     ${FW_PLATFORM_DIR}/linux/linux_platform.cpp
+    ${FW_PLATFORM_DIR}/linux/portal_global_shortcut.cpp
     ${FW_PLATFORM_DIR}/linux/x11_global_hotkey.cpp
     ${FW_PLATFORM_DIR}/linux/x11_input_focus.cpp
     ${FW_PLATFORM_DIR}/linux/x11_paste_keystroke.cpp)
   target_include_directories(fw_platform PUBLIC ${FW_HOST_SRC})
-  target_link_libraries(fw_platform PRIVATE fw_common fw_hotkey Qt6::Gui X11::X11 PkgConfig::FW_XCB
-    PkgConfig::FW_XTEST)
+  # The portal shortcut's slots receive D-Bus signals by name.
+  set_target_properties(fw_platform PROPERTIES AUTOMOC ON)
+  target_link_libraries(fw_platform PRIVATE fw_common fw_hotkey Qt6::Gui Qt6::DBus X11::X11
+    PkgConfig::FW_XCB PkgConfig::FW_XTEST)
 elseif(FW_PLATFORM STREQUAL "fake")
   add_library(fw_platform ALIAS fw_platform_fake)
 else()

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/clipboard.h"
+#include "platform/desktop_shortcut.h"
 #include "platform/global_hotkey.h"
 #include "platform/input_focus.h"
 
@@ -25,6 +26,9 @@ std::unique_ptr<ClipboardSource> open_watcher_clipboard(const ImageDecoder& deco
 
 // The picker hotkey; nothing is grabbed until it is registered.
 std::unique_ptr<GlobalHotkey> make_global_hotkey();
+
+// The desktop's own shortcut service (the portal's GlobalShortcuts); call on the GUI thread.
+std::unique_ptr<DesktopShortcut> make_desktop_shortcut();
 
 // Who holds the input focus, and handing it to another program's window to paste there; call
 // once the application object exists.

@@ -24,6 +24,22 @@ std::unique_ptr<GlobalHotkey> make_global_hotkey() {
     return hotkey;
 }
 
+namespace {
+
+class NoDesktopShortcut final : public DesktopShortcut {
+  public:
+    void bind_picker_shortcut(std::function<void()>,
+                              std::function<void(Status)> on_outcome) override {
+        on_outcome(Error{"this platform has no desktop portal"});
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<DesktopShortcut> make_desktop_shortcut() {
+    return std::make_unique<NoDesktopShortcut>();
+}
+
 std::unique_ptr<InputFocus> make_input_focus() {
     auto focus = std::make_unique<FakeInputFocus>();
     focus->no_keystrokes = "this platform cannot send keystrokes";

@@ -1,5 +1,5 @@
 // The Linux platform: X11 for the hotkey, the input focus, the paste keystroke and the watcher's
-// clipboard, Qt's clipboard on the GUI thread.
+// clipboard, Qt's clipboard on the GUI thread, the desktop portal for a Wayland session's shortcut.
 #include "platform/platform.h"
 
 #include <chrono>
@@ -7,6 +7,7 @@
 
 #include "platform/linux/clipboard_qt.h"
 #include "platform/linux/clipboard_x11_source.h"
+#include "platform/linux/portal_global_shortcut.h"
 #include "platform/linux/x11_global_hotkey.h"
 #include "platform/linux/x11_input_focus.h"
 
@@ -28,6 +29,10 @@ std::unique_ptr<ClipboardSource> open_watcher_clipboard(const ImageDecoder& deco
 
 std::unique_ptr<GlobalHotkey> make_global_hotkey() {
     return std::make_unique<X11GlobalHotkey>();
+}
+
+std::unique_ptr<DesktopShortcut> make_desktop_shortcut() {
+    return std::make_unique<PortalGlobalShortcut>();
 }
 
 std::unique_ptr<InputFocus> make_input_focus() {

@@ -1,0 +1,54 @@
+// The settings screen's notes on a Wayland session, and the portal's request paths.
+#include <gtest/gtest.h>
+
+#include "app/platform_info.h"
+#include "app/session_notes.h"
+#include "hotkey/portal_names.h"
+#include "platform/fake/fake_environment.h"
+
+namespace ferrowyn {
+namespace {
+
+TEST(SessionNotes, SayWhatAWaylandSessionLacks) {
+    const std::string capture(capture_needs_xwayland_note);
+    const std::string bind(bind_toggle_command_note);
+    struct Case {
+        const char* label;
+        SessionFacts facts;
+        std::vector<std::string> notes;
+    };
+    const Case cases[] = {
+        {"X11 session", {false, "xcb", false}, {}},
+        {"XWayland with the portal shortcut", {true, "xcb", true}, {}},
+        {"XWayland without it", {true, "xcb", false}, {bind}},
+        {"native Wayland", {true, "wayland", false}, {capture, bind}},
+        {"native Wayland with the portal shortcut", {true, "wayland", true}, {capture}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(session_notes(c.facts), c.notes);
+    }
+    EXPECT_EQ(bind,
+              "Bind Ctrl+Shift+V to `ferrowyn-desktop --toggle-picker` in your desktop's keyboard "
+              "settings");
+}
+
+TEST(SessionNotes, FollowTheSixMembersOfPlatformInfoOnlyWhenThereAreAny) {
+    const auto env = fake_environment({{"XDG_SESSION_TYPE", "wayland"}});
+    EXPECT_FALSE(platform_info(env).contains("notes"));
+    const auto info = platform_info(env, {"one", "two"});
+    EXPECT_EQ(info.back(), nlohmann::ordered_json({"one", "two"}));
+    EXPECT_EQ(std::prev(info.end()).key(), "notes");
+}
+
+TEST(PortalNames, RequestPathsFollowTheCallersBusName) {
+    EXPECT_EQ(portal_request_path(":1.42", "ferrowyn_7"),
+              "/org/freedesktop/portal/desktop/request/1_42/ferrowyn_7");
+    EXPECT_EQ(portal_request_path(":12.3.4", "t"),
+              "/org/freedesktop/portal/desktop/request/12_3_4/t");
+    EXPECT_NE(portal_response_problem(1).find("declined"), std::string::npos);
+    EXPECT_NE(portal_response_problem(2).find("response 2"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ferrowyn
