@@ -35,6 +35,7 @@ async function runOnce(
     await uploadPending?.(session).catch(() => undefined);
     const current = sessionStore.get();
     if (!current) return;
+    const listedBefore = new Set(context.clips.get().map((clip) => clip.id));
     let fetched: { clips: Clip[]; collections: Collection[] };
     try {
       fetched = await fetchAccount(context, current);
@@ -46,7 +47,12 @@ async function runOnce(
     if (sessionStore.get()?.user?.id !== current.user?.id) return;
     let kept = 0;
     context.clips.apply((list) => {
-      const merged = mergeFullSync(list, fetched.clips, context.recentlyDeleted.holds);
+      const merged = mergeFullSync(
+        list,
+        fetched.clips,
+        context.recentlyDeleted.holds,
+        (clip) => !listedBefore.has(clip.id),
+      );
       kept = merged.kept.length;
       return merged.list;
     });

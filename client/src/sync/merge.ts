@@ -12,15 +12,24 @@ export interface MergedSync {
 type Trashed = RecentlyDeleted['holds'];
 
 // Every service clip of `current` is replaced by the fetched ones; the list is not re-sorted.
+// `arrivedDuringFetch` names the service clips that reached the list while the fetch was on its
+// way (an upload's answer, a realtime insert): the answer cannot hold them yet, so they stay, in
+// front, instead of vanishing until the next sync.
 export function mergeFullSync(
   current: ClipList,
   fetched: readonly Clip[],
   trashed: Trashed,
+  arrivedDuringFetch: (clip: Clip) => boolean = () => false,
 ): MergedSync {
   const kept = fetched.filter((clip) => !trashed(clip));
+  const keptIds = new Set(kept.map((clip) => clip.id));
   const keptHashes = new Set(kept.map((clip) => clip.content_hash));
-  const localOnly = current.filter(
-    (clip) => isLocalClip(clip) && !keptHashes.has(clip.content_hash) && !trashed(clip),
+  const newerHere = current.filter(
+    (clip) =>
+      (isLocalClip(clip) || arrivedDuringFetch(clip)) &&
+      !keptIds.has(clip.id) &&
+      !keptHashes.has(clip.content_hash) &&
+      !trashed(clip),
   );
-  return { list: [...localOnly, ...kept], kept };
+  return { list: [...newerHere, ...kept], kept };
 }

@@ -46,6 +46,23 @@ describe('full sync merge', () => {
     expect(merged.kept).toHaveLength(kept);
   });
 
+  test('service clips that reached the list during the fetch stay in front, once, unless trashed', () => {
+    const during = [clip('s_new'), clip('s_b'), clip('s_gone'), clip('s_trashed')];
+    const arrived = new Set(['s_new', 's_b', 's_trashed']);
+    const merged = mergeFullSync([...during, ...current], fetched, trashedOf(['s_trashed']), (c) =>
+      arrived.has(c.id),
+    );
+    expect(ids(merged.list)).toEqual([
+      's_new',
+      'local_1',
+      'local_3',
+      'local_4',
+      's_b',
+      's_a',
+      's_c',
+    ]);
+  });
+
   test('the merged list holds no more clips than were given; the store caps it at 250', () => {
     const locals = Array.from({ length: 200 }, (_, i) => clip(`local_${i}`));
     const service = Array.from({ length: 150 }, (_, i) => clip(`s${i}`));
