@@ -71,6 +71,7 @@ export {
   toastMatching,
 } from './account';
 export type { Account } from './account';
+export { watchRealtimeJoins } from './realtime';
 export { installSigninBrowser } from './signinBrowser';
 export type { SigninBrowser } from './signinBrowser';
 export {

@@ -12,6 +12,7 @@ import {
   startService,
   storedClips,
   waitFor,
+  watchRealtimeJoins,
   xclipCopy,
   type SecondDevice,
 } from '../harness';
@@ -24,8 +25,12 @@ let other: SecondDevice;
 
 beforeAll(async () => {
   other = await startSecondDevice(env);
+  const joined = [watchRealtimeJoins(ctx.page), watchRealtimeJoins(other.page)];
   await signInWithEmail(ctx.page, account, 'Create Account');
   await signInWithEmail(other.page, account);
+  // A change made before a device's channel is joined reaches it only with its next full sync,
+  // 30 s later while its channel is live.
+  await waitFor('both devices live', () => joined.every((isJoined) => isJoined()));
 });
 
 afterAll(async () => {
