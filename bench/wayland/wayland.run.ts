@@ -65,7 +65,7 @@ test('capture latency, Wayland (wl-copy, via XWayland) beside X11 (xclip)', asyn
   expect(x11Latencies).toHaveLength(copies);
   console.log(
     `capture latency over ${copies} copies: Wayland ${summary(waylandLatencies)}; ` +
-      `X11 ${summary(x11Latencies)} (poll interval 450 ms)`,
+      `X11 ${summary(x11Latencies)}`,
   );
 });
 
