@@ -66,6 +66,12 @@ test('a close request hides the window; the process and the page live on', async
     (window as unknown as { __fwMarker?: string }).__fwMarker = 'still here';
   });
   await xdotool(ctx.display, 'windowactivate', '--sync', main);
+  // The window manager closes the window that has the keyboard focus, which may follow the
+  // activation a moment later.
+  await waitFor(
+    'the keyboard focus on the window',
+    async () => (await xdotool(ctx.display, 'getwindowfocus')).trim() === main,
+  );
   await pressKeys(ctx.display, 'alt+F4');
   await waitFor('the window to be hidden', async () => !(await isMapped(ctx.display, main)));
   expect(ctx.app.child.exitCode).toBeNull();
