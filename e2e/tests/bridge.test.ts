@@ -132,7 +132,7 @@ describe('the page', () => {
       { polling: 50 },
     );
     expect(await page.textContent('.fw-platform-line')).toBe(
-      'OS: linux/x86_64 · Session: x11 · Hotkey: Ctrl+Shift+V',
+      'OS: linux/x86_64 · Session: x11 · Clipboard: X11 · Hotkey: Ctrl+Shift+V',
     );
     await invoke(page, 'set_capture_paused', { paused: true });
     await page.waitForFunction(
