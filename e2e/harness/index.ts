@@ -55,7 +55,15 @@ export {
 export { CLIPS_KEY, storeClips, storedClips } from './clips';
 export type { Geometry } from './x11';
 export { chooseTrayItem, openTrayMenu } from './tray';
-export { dataUrlBytes, makeImage, pngSize, sha256Hex, xclipBurst, xclipCopy } from './clipboard';
+export {
+  copyBurst,
+  dataUrlBytes,
+  makeImage,
+  pngSize,
+  sha256Hex,
+  xclipBurst,
+  xclipCopy,
+} from './clipboard';
 export { launchChromium, servePage, servePreview } from './preview';
 export { startPasteTarget } from './paste-target';
 export type { PasteTarget, PasteTargetOptions } from './paste-target';
@@ -88,4 +96,11 @@ export { startWaylandSession, WAYLAND_TEST_USER } from './wayland';
 export type { Finished, SessionUser, SwayNode, WaylandSession } from './wayland';
 export { startPortalStandIn } from './portal';
 export type { PortalCall, PortalStandIn } from './portal';
-export { arrivals, captureLatencies, recordArrivals, type Arrival } from './latency';
+export {
+  arrivals,
+  burstArrivals,
+  captureLatencies,
+  recordArrivals,
+  type Arrival,
+  type BurstOutcome,
+} from './latency';
