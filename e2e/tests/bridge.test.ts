@@ -24,6 +24,7 @@ describe('commands', () => {
         sourceTag: 'desktop:linux',
         hotkeyLabel: 'Ctrl+Shift+V',
         isGnomeWayland: false,
+        clipboard: 'X11',
       },
     });
     // Member order is part of the record.
@@ -37,6 +38,7 @@ describe('commands', () => {
       'sourceTag',
       'hotkeyLabel',
       'isGnomeWayland',
+      'clipboard',
     ]);
     expect(await invoke(page, 'get_capture_paused')).toEqual({ ok: true, value: false });
     expect(await invoke(page, 'show_window')).toEqual({ ok: true, value: null });

@@ -38,7 +38,8 @@ add_library(fw_wayland_clipboard STATIC
   ${FW_WAYLAND_DIR}/wayland_clipboard_writer.cpp
   ${FW_WAYLAND_DIR}/wayland_data_control.cpp
   ${FW_WAYLAND_DIR}/wayland_dispatch.cpp)
+# The writer encodes images with the watcher's own PNG encoder.
 target_link_libraries(fw_wayland_clipboard PUBLIC fw_wayland_offers
-  PRIVATE fw_wayland_protocols Qt6::Gui)
+  PRIVATE fw_wayland_protocols fw_clipboard_core)
 
 add_subdirectory(${FW_WAYLAND_DIR}/tests ${CMAKE_CURRENT_BINARY_DIR}/wayland-tests)

@@ -17,7 +17,7 @@ class WaylandClipboardWriter final : public ClipboardWriter {
     // Offered as UTF-8 text under each of Wayland's text types; concealed text also offers the
     // password-manager hint "secret".
     Status set_text(const std::string& text, bool concealed) override;
-    // Offered as "image/png".
+    // Offered as "image/png", encoded as the watcher encodes what it reports.
     Status set_image(const Bitmap& image) override;
 
   private:
