@@ -391,10 +391,12 @@ describe('with XWayland switched off: the clipboard through data control alone',
 });
 
 test("where the compositor gives no data control, XWayland's mirror captures hidden and takes the writes", async () => {
-  const app = await startInSession(session.display, NO_DATA_CONTROL);
+  // A Wayland display that does not answer fails the data-control connection as a compositor
+  // without the protocol does; the window and the clipboard are then XWayland's.
+  const app = await startInSession(session.display, { WAYLAND_DISPLAY: 'wayland-none' });
   try {
     expect(app.output()).toMatch(
-      /^Ferrowyn Desktop reaches the clipboard through XWayland, not Wayland's data control: FERROWYN_BENCH_XWAYLAND_CLIPBOARD is set$/m,
+      /^Ferrowyn Desktop reaches the clipboard through XWayland, not Wayland's data control: no Wayland compositor answers at WAYLAND_DISPLAY$/m,
     );
     await recordEvents(app.page!, ['clipboard-changed']);
     await hide(app);
