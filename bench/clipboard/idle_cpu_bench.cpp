@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
                 std::strcmp(argv[i + 1], "reread") == 0 ? CacheMode::Reread : CacheMode::Remember;
         }
     }
-    auto source = open_watcher_clipboard(decode_image);
+    auto source = open_clipboard(decode_image).open_watcher_source();
     if (!source) {
         std::fprintf(stderr, "no X display\n");
         return 1;

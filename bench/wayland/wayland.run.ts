@@ -1,10 +1,13 @@
-// Wayland figures, printed beside the X11 figure of the same run: capture latency from starting a
-// wl-copy in a headless sway session to the page receiving "clipboard-changed" (median and p95
-// over 30 copies, the window hidden), the same for xclip on an Xvfb display, and from
-// --toggle-picker to sway's tree showing the window focused (median over 10). It checks only that
-// every copy and toggle arrived, never how fast.
+// Wayland figures in one run, the window hidden: capture latency from starting a copy to the page
+// receiving "clipboard-changed" (median and p95 over 30 copies, beside the copy command's own run
+// time), a burst of 100 copies 30 ms apart (how many arrive, and whether in order) and the memory
+// of the app's processes afterwards, for wl-copy in a headless sway session read through data
+// control, the same read through XWayland's mirror (the fallback), and xclip on an Xvfb display;
+// then from --toggle-picker to sway's tree showing the window focused (median over 10). It checks
+// only that every latency copy and toggle arrived and that bursts kept their order, never how fast.
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import {
+  burstArrivals,
   captureLatencies,
   desktopBinary,
   invoke,
@@ -14,6 +17,7 @@ import {
   startApp,
   startDisplay,
   startWaylandSession,
+  totalPssMiB,
   waitFor,
   xclipCopy,
   type DesktopApp,
@@ -22,72 +26,105 @@ import {
 } from '../../e2e/harness';
 
 const copies = 30;
+const burstCopies = 100;
+const burstSpacingMs = 30;
 const toggles = 10;
 let session: WaylandSession;
-let wayland: DesktopApp;
 let display: XDisplay;
-let x11: DesktopApp;
-
-function summary(latencies: number[]): string {
-  const sorted = [...latencies].sort((a, b) => a - b);
-  return `median ${percentile(sorted, 50)} ms, p95 ${percentile(sorted, 95)} ms`;
-}
 
 beforeAll(async () => {
   session = await startWaylandSession();
-  wayland = await startApp(session.display, {
-    dataHome: session.makeDataHome(),
-    user: session.user,
-  });
   display = await startDisplay({ tray: false });
-  x11 = await startApp(display);
-  await recordArrivals(wayland.page!);
-  await recordArrivals(x11.page!);
-  await invoke(wayland.page!, 'hide_window');
-  await invoke(x11.page!, 'hide_window');
 });
 
 afterAll(async () => {
-  await x11?.stop();
   await display?.stop();
-  await wayland?.stop();
   await session?.stop();
 });
 
-test('capture latency, Wayland (wl-copy, via XWayland) beside X11 (xclip)', async () => {
-  const waylandLatencies = await captureLatencies(wayland.page!, copies, (text) =>
-    session.wlCopy(text),
-  );
-  const x11Latencies = await captureLatencies(x11.page!, copies, (text) =>
-    xclipCopy(display, text),
-  );
-  expect(waylandLatencies).toHaveLength(copies);
-  expect(x11Latencies).toHaveLength(copies);
-  console.log(
-    `capture latency over ${copies} copies: Wayland ${summary(waylandLatencies)}; ` +
-      `X11 ${summary(x11Latencies)}`,
-  );
+function startInSession(env: Record<string, string> = {}): Promise<DesktopApp> {
+  return startApp(session.display, { dataHome: session.makeDataHome(), user: session.user, env });
+}
+
+interface Way {
+  label: string;
+  start: () => Promise<DesktopApp>;
+  copy: (text: string) => Promise<void>;
+}
+
+test('capture latency and a burst: Wayland native, through XWayland, and X11', async () => {
+  const ways: Way[] = [
+    { label: 'Wayland, data control', start: () => startInSession(), copy: session.wlCopy },
+    {
+      label: 'Wayland, XWayland mirror',
+      start: () => startInSession({ FERROWYN_BENCH_XWAYLAND_CLIPBOARD: '1' }),
+      copy: session.wlCopy,
+    },
+    { label: 'X11 (xclip)', start: () => startApp(display), copy: (t) => xclipCopy(display, t) },
+  ];
+  const figures: string[] = [];
+  // One app at a time, so that no other reader of the same copies shares the machine with it.
+  for (const way of ways) {
+    const app = await way.start();
+    try {
+      await recordArrivals(app.page!);
+      await invoke(app.page!, 'hide_window');
+      // The copy command's own run is part of each latency: it is printed beside it.
+      const commandTimes: number[] = [];
+      const latencies = await captureLatencies(app.page!, copies, async (text) => {
+        const started = Date.now();
+        await way.copy(text);
+        commandTimes.push(Date.now() - started);
+      });
+      expect(latencies).toHaveLength(copies);
+      const burst = await burstArrivals(
+        app.page!,
+        way.copy,
+        way.label,
+        burstCopies,
+        burstSpacingMs,
+      );
+      expect(burst.inOrder).toBe(true);
+      const pss = totalPssMiB(app.pid);
+      const sorted = [...latencies].sort((a, b) => a - b);
+      figures.push(
+        `${way.label}: latency over ${copies} copies median ${percentile(sorted, 50)} ms, ` +
+          `p95 ${percentile(sorted, 95)} ms (the copy command alone: median ` +
+          `${median(commandTimes)} ms); burst ${burst.arrived} of ${burstCopies} arrived ` +
+          `in order, ${burstSpacingMs} ms asked, ${burst.madeSpacingMs.toFixed(1)} ms made; ` +
+          `PSS of the app's processes afterwards ${pss.toFixed(1)} MiB`,
+      );
+    } finally {
+      await app.stop();
+    }
+  }
+  console.log(figures.join('\n'));
 });
 
 test('--toggle-picker to the window focused in sway’s tree', async () => {
-  const latencies: number[] = [];
-  const focused = async () => {
-    const window = await session.windowOf(wayland.pid);
-    return window?.visible === true && window.focused;
-  };
-  for (let i = 0; i < toggles; i++) {
-    await invoke(wayland.page!, 'hide_window');
-    await waitFor('the window hidden', async () => !(await focused()));
-    const started = Date.now();
-    const done = await session.runAs(desktopBinary, ['--toggle-picker'], {
-      env: { ...session.env, XDG_DATA_HOME: wayland.dataHome },
-    });
-    expect(done.code).toBe(0);
-    await waitFor('the window focused', focused, 20_000, 5);
-    latencies.push(Date.now() - started);
+  const app = await startInSession();
+  try {
+    const latencies: number[] = [];
+    const focused = async () => {
+      const window = await session.windowOf(app.pid);
+      return window?.visible === true && window.focused;
+    };
+    for (let i = 0; i < toggles; i++) {
+      await invoke(app.page!, 'hide_window');
+      await waitFor('the window hidden', async () => !(await focused()));
+      const started = Date.now();
+      const done = await session.runAs(desktopBinary, ['--toggle-picker'], {
+        env: { ...session.env, XDG_DATA_HOME: app.dataHome },
+      });
+      expect(done.code).toBe(0);
+      await waitFor('the window focused', focused, 20_000, 5);
+      latencies.push(Date.now() - started);
+    }
+    console.log(
+      `--toggle-picker to focused over ${toggles} toggles: median ${median(latencies)} ms ` +
+        `(the command's own start-up included)`,
+    );
+  } finally {
+    await app.stop();
   }
-  console.log(
-    `--toggle-picker to focused over ${toggles} toggles: median ${median(latencies)} ms ` +
-      `(the command's own start-up included)`,
-  );
 });

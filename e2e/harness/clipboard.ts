@@ -25,11 +25,11 @@ export function xclipCopy(
   });
 }
 
-// Copies the texts one after another, copy i starting `spacingMs` × i after the first (or as
-// soon as the copy before it holds the selection, when xclip is slower than that). Answers the
-// moment each copy started, in ms since the epoch.
-export async function xclipBurst(
-  display: XDisplay,
+// Copies the texts one after another with `copy`, copy i starting `spacingMs` × i after the first
+// (or as soon as the copy before it holds the clipboard, when the tool is slower than that).
+// Answers the moment each copy started, in ms since the epoch.
+export async function copyBurst(
+  copy: (text: string) => Promise<void>,
   texts: string[],
   spacingMs: number,
 ): Promise<number[]> {
@@ -39,9 +39,18 @@ export async function xclipBurst(
     const wait = first + i * spacingMs - Date.now();
     if (wait > 0) await delay(wait);
     started.push(Date.now());
-    await xclipCopy(display, text);
+    await copy(text);
   }
   return started;
+}
+
+// copyBurst with xclip on `display`.
+export function xclipBurst(
+  display: XDisplay,
+  texts: string[],
+  spacingMs: number,
+): Promise<number[]> {
+  return copyBurst((text) => xclipCopy(display, text), texts, spacingMs);
 }
 
 // An image from ImageMagick's built-in generators, encoded as `format` ("png", "jpeg"), after

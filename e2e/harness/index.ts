@@ -25,9 +25,9 @@
 // and stop it in the test. For a Wayland session, startWaylandSession() (wayland.ts: headless sway
 // with XWayland and a private session bus, run as a throw-away user when the tests run as root)
 // hands back a display for startApp(session.display, { dataHome: session.makeDataHome(),
-// user: session.user }) and wl-copy, wl-paste and sway's tree as that user; portal.ts puts a
-// stand-in desktop portal on its bus. Page clicks need `click({ force: true })` because the web view's
-// Chromium lacks checkVisibility.
+// user: session.user }) and wl-copy, wl-paste, a copy of several types at once (offer) and sway's
+// tree as that user; portal.ts puts a stand-in desktop portal on its bus. Page clicks need
+// `click({ force: true })` because the web view's Chromium lacks checkVisibility.
 export { startDisplay } from './display';
 export type { DisplayOptions, XDisplay } from './display';
 export { desktopBinary, freePort, makeDataHome, startApp } from './app';
@@ -55,7 +55,15 @@ export {
 export { CLIPS_KEY, storeClips, storedClips } from './clips';
 export type { Geometry } from './x11';
 export { chooseTrayItem, openTrayMenu } from './tray';
-export { dataUrlBytes, makeImage, pngSize, sha256Hex, xclipBurst, xclipCopy } from './clipboard';
+export {
+  copyBurst,
+  dataUrlBytes,
+  makeImage,
+  pngSize,
+  sha256Hex,
+  xclipBurst,
+  xclipCopy,
+} from './clipboard';
 export { launchChromium, servePage, servePreview } from './preview';
 export { startPasteTarget } from './paste-target';
 export type { PasteTarget, PasteTargetOptions } from './paste-target';
@@ -88,4 +96,11 @@ export { startWaylandSession, WAYLAND_TEST_USER } from './wayland';
 export type { Finished, SessionUser, SwayNode, WaylandSession } from './wayland';
 export { startPortalStandIn } from './portal';
 export type { PortalCall, PortalStandIn } from './portal';
-export { arrivals, captureLatencies, recordArrivals, type Arrival } from './latency';
+export {
+  arrivals,
+  burstArrivals,
+  captureLatencies,
+  recordArrivals,
+  type Arrival,
+  type BurstOutcome,
+} from './latency';

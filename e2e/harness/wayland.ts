@@ -14,8 +14,12 @@ import {
 } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { desktopBinary } from './app';
 import type { XDisplay } from './display';
 import { stopProcess, waitFor } from './processes';
+
+// The stand-in clipboard owner built beside the app: several MIME types in one copy.
+const offerBinary = path.join(path.dirname(desktopBinary), 'fw-data-control-offer');
 
 // The throw-away user that runs the session when the tests run as root.
 export const WAYLAND_TEST_USER = 'ferrowyn-wltest';
@@ -29,6 +33,8 @@ export interface SessionUser {
 export interface Finished {
   code: number | null;
   stdout: string;
+  // The same bytes, for binary output.
+  stdoutBytes: Buffer;
   stderr: string;
 }
 
@@ -66,10 +72,18 @@ export interface WaylandSession {
     args: string[],
     options?: { env?: NodeJS.ProcessEnv; input?: Buffer | string },
   ): Promise<Finished>;
-  // The copy a Wayland client makes: wl-copy as the user (it serves the data in the background).
+  // The copy a Wayland client makes: wl-copy as the user (it serves the data in the background),
+  // as text unless `mimeType` says otherwise.
   wlCopy(data: Buffer | string, mimeType?: string): Promise<void>;
   // What a Wayland client pastes: wl-paste as the user.
   wlPaste(): Promise<string>;
+  // The bytes of one of the clipboard's types, and the list of them, as wl-paste sees them.
+  wlPasteBytes(mimeType: string): Promise<Buffer>;
+  wlPasteTypes(): Promise<string[]>;
+  // A copy offering every [MIME type, value] pair at once, as password managers make: the owner
+  // holds the clipboard (through data control) when this settles, until the next copy. Answers
+  // the types it was asked for so far, in order.
+  offer(values: [string, string][]): Promise<() => string[]>;
   // sway's window tree, and the window of the process `pid` in it (null when it has none).
   tree(): Promise<SwayNode>;
   windowOf(pid: number): Promise<SwayNode | null>;
@@ -227,21 +241,26 @@ export async function startWaylandSession(): Promise<WaylandSession> {
     const runAs: WaylandSession['runAs'] = (command, args, options = {}) =>
       new Promise((resolve, reject) => {
         const child = spawn(command, args, { ...asUser, env: options.env ?? env });
-        let stdout = '';
+        const stdout: Buffer[] = [];
         let stderr = '';
-        child.stdout.on('data', (chunk: Buffer) => (stdout += chunk.toString()));
+        child.stdout.on('data', (chunk: Buffer) => stdout.push(chunk));
         child.stderr.on('data', (chunk: Buffer) => (stderr += chunk.toString()));
         child.once('error', reject);
-        child.once('close', (code) => resolve({ code, stdout, stderr }));
+        child.once('close', (code) => {
+          const stdoutBytes = Buffer.concat(stdout);
+          resolve({ code, stdout: stdoutBytes.toString(), stdoutBytes, stderr });
+        });
         // A program that exits without reading its input is no failure of ours.
         child.stdin.on('error', () => {});
         child.stdin.end(options.input ?? '');
       });
-    const succeed = async (command: string, args: string[], input?: Buffer | string) => {
+    const succeedBytes = async (command: string, args: string[], input?: Buffer | string) => {
       const done = await runAs(command, args, input === undefined ? {} : { input });
       if (done.code !== 0) throw new Error(`${command} exited ${done.code}: ${done.stderr}`);
-      return done.stdout;
+      return done.stdoutBytes;
     };
+    const succeed = async (command: string, args: string[], input?: Buffer | string) =>
+      (await succeedBytes(command, args, input)).toString();
     const tree = async () => JSON.parse(await succeed('swaymsg', ['-t', 'get_tree'])) as SwayNode;
     await waitFor('sway to answer on its IPC socket', () => tree());
 
@@ -267,7 +286,9 @@ export async function startWaylandSession(): Promise<WaylandSession> {
       wlCopy: (data, mimeType) =>
         new Promise((resolve, reject) => {
           // wl-copy leaves a child serving the data; that child keeps no pipe of ours open.
-          const child = spawn('wl-copy', mimeType === undefined ? [] : ['--type', mimeType], {
+          // Told the type, it offers the same text types without first running xdg-mime to
+          // guess one, which costs it over 100 ms.
+          const child = spawn('wl-copy', ['--type', mimeType ?? 'text/plain'], {
             ...asUser,
             env,
             stdio: ['pipe', 'ignore', 'ignore'],
@@ -279,6 +300,30 @@ export async function startWaylandSession(): Promise<WaylandSession> {
           child.stdin.end(data);
         }),
       wlPaste: () => succeed('wl-paste', ['--no-newline']),
+      wlPasteBytes: (mimeType) => succeedBytes('wl-paste', ['--no-newline', '--type', mimeType]),
+      wlPasteTypes: async () =>
+        (await succeed('wl-paste', ['--list-types'])).split('\n').filter((type) => type !== ''),
+      offer: async (values) => {
+        // It ends by itself once another copy takes the clipboard; the session ends it otherwise.
+        const owner = spawn(offerBinary, values.flat(), {
+          ...asUser,
+          env,
+          stdio: ['ignore', 'pipe', 'pipe'],
+        });
+        children.push(owner);
+        let said = '';
+        owner.stdout.on('data', (chunk: Buffer) => (said += chunk.toString()));
+        owner.stderr.on('data', (chunk: Buffer) => (said += chunk.toString()));
+        await waitFor('the stand-in owner to take the clipboard', () => {
+          if (owner.exitCode !== null) throw new Error(`fw-data-control-offer: ${said}`);
+          return said.includes('offered\n');
+        });
+        return () =>
+          said
+            .split('\n')
+            .filter((line) => line.startsWith('sent '))
+            .map((line) => line.slice('sent '.length));
+      },
       tree,
       windowOf: async (pid) => findNode(await tree(), (node) => node.pid === pid),
       stop,

@@ -24,6 +24,7 @@ describe('commands', () => {
         sourceTag: 'desktop:linux',
         hotkeyLabel: 'Ctrl+Shift+V',
         isGnomeWayland: false,
+        clipboard: 'X11',
       },
     });
     // Member order is part of the record.
@@ -37,6 +38,7 @@ describe('commands', () => {
       'sourceTag',
       'hotkeyLabel',
       'isGnomeWayland',
+      'clipboard',
     ]);
     expect(await invoke(page, 'get_capture_paused')).toEqual({ ok: true, value: false });
     expect(await invoke(page, 'show_window')).toEqual({ ok: true, value: null });
@@ -132,7 +134,7 @@ describe('the page', () => {
       { polling: 50 },
     );
     expect(await page.textContent('.fw-platform-line')).toBe(
-      'OS: linux/x86_64 · Session: x11 · Hotkey: Ctrl+Shift+V',
+      'OS: linux/x86_64 · Session: x11 · Clipboard: X11 · Hotkey: Ctrl+Shift+V',
     );
     await invoke(page, 'set_capture_paused', { paused: true });
     await page.waitForFunction(

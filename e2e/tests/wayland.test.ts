@@ -1,9 +1,12 @@
 // The real app in a Wayland session (headless sway with XWayland, run as a throw-away user):
-// started as a desktop starts it it runs on XWayland and captures Wayland copies while hidden; one
-// instance per data folder takes --toggle-picker and later starts, and refuses other users; the
-// picker shortcut is bound through the desktop portal (a stand-in on a private bus), and without
-// one, or without XWayland, the settings screen says what to do.
-import { spawn, type ChildProcess } from 'node:child_process';
+// started as a desktop starts it its window runs on XWayland while the clipboard goes through the
+// compositor's data control, with or without XWayland: hidden, it captures Wayland copies in
+// order, skips concealed ones and not its own writes, which Wayland clients paste; XWayland's
+// mirror is the fallback. One instance per data folder takes --toggle-picker and later starts, and
+// refuses other users; the picker shortcut is bound through the desktop portal (a stand-in on a
+// private bus), and without one, or without a way to the clipboard while hidden, the settings
+// screen says what to do.
+import { execFileSync, spawn, type ChildProcess } from 'node:child_process';
 import {
   mkdirSync,
   mkdtempSync,
@@ -38,7 +41,10 @@ import {
 const BIND_NOTE =
   "Bind Ctrl+Shift+V to `ferrowyn-desktop --toggle-picker` in your desktop's keyboard settings";
 const CAPTURE_NOTE =
-  'Clipboard capture needs XWayland: without it, copies made while this window is hidden are missed';
+  'Clipboard capture needs XWayland here: this compositor offers no data control, so copies made while this window is hidden are missed';
+const DATA_CONTROL = 'Wayland (wlr-data-control)';
+// Keeps the clipboard on XWayland's mirror, as in a session whose compositor lacks data control.
+const NO_DATA_CONTROL = { FERROWYN_BENCH_XWAYLAND_CLIPBOARD: '1' };
 
 const keepShots = process.env.FW_SCREENSHOT_DIR;
 let shots: string;
@@ -55,8 +61,11 @@ afterAll(async () => {
   if (!keepShots) rmSync(shots, { recursive: true, force: true });
 });
 
-function startInSession(display: XDisplay = session.display): Promise<DesktopApp> {
-  return startApp(display, { dataHome: session.makeDataHome(), user: session.user });
+function startInSession(
+  display: XDisplay = session.display,
+  env: Record<string, string> = {},
+): Promise<DesktopApp> {
+  return startApp(display, { dataHome: session.makeDataHome(), user: session.user, env });
 }
 
 // The app's own command line as the session's user, on the data folder of `app`.
@@ -77,6 +86,21 @@ interface Payload {
 
 async function copies(app: DesktopApp): Promise<Payload[]> {
   return (await events(app.page, 'clipboard-changed')) as Payload[];
+}
+
+async function texts(app: DesktopApp): Promise<string[]> {
+  return (await copies(app)).filter((p) => p.kind === 'text').map((p) => p.content);
+}
+
+// A Wayland copy of `text`, once the app has reported it.
+async function copyAndSee(app: DesktopApp, text: string): Promise<void> {
+  await session.wlCopy(text);
+  await waitFor(`"${text}" captured`, async () => (await texts(app)).includes(text));
+}
+
+// 8-bit RGBA pixels of an encoded image, to compare images across encoders.
+function pixels(image: Buffer): Buffer {
+  return execFileSync('convert', ['-', '-depth', '8', 'rgba:-'], { input: image });
 }
 
 async function events(page: DesktopApp['page'], name: string): Promise<unknown[]> {
@@ -117,12 +141,26 @@ function instancesOn(app: DesktopApp): number {
     }).length;
 }
 
-async function notesOn(app: DesktopApp): Promise<unknown> {
+async function platformInfo(app: DesktopApp): Promise<{ notes?: unknown; clipboard?: unknown }> {
   const info = await invoke(app.page!, 'get_platform_info');
-  return info.ok ? (info.value as { notes?: unknown }).notes : info.error;
+  if (!info.ok) throw new Error(String(info.error));
+  return info.value as { notes?: unknown; clipboard?: unknown };
 }
 
-// The settings screen's lines under the OS line, screenshotted in both themes.
+async function notesOn(app: DesktopApp): Promise<unknown> {
+  return (await platformInfo(app)).notes;
+}
+
+// The settings screen's OS line and the lines under it, screenshotted in both themes.
+async function settingsLines(app: DesktopApp, shot: string): Promise<string[]> {
+  const notes = await settingsNotes(app, shot);
+  // The OS line is the element's own text; the notes are its children.
+  const line = await app.page!.evaluate(
+    () => document.querySelector('.fw-platform-line')?.firstChild?.textContent ?? '',
+  );
+  return [line, ...notes];
+}
+
 async function settingsNotes(app: DesktopApp, shot: string): Promise<string[]> {
   const page = app.page!;
   await invoke(page, 'show_window');
@@ -150,40 +188,14 @@ describe('started as a desktop starts it: WAYLAND_DISPLAY and DISPLAY, no QT_QPA
     await app?.stop();
   });
 
-  test('runs on XWayland and, hidden, captures Wayland copies in order, images with their size, but not its own writes', async () => {
+  test('its window runs on XWayland while the clipboard goes through data control', async () => {
     expect(app.output()).toMatch(/^Ferrowyn Desktop runs on XWayland \(DISPLAY :\d+\)/m);
+    expect(app.output()).toMatch(
+      /^Ferrowyn Desktop reads and writes the clipboard through the compositor's wlr-data-control-unstable-v1$/m,
+    );
+    expect((await platformInfo(app)).clipboard).toBe(DATA_CONTROL);
     await hide(app);
-    const texts = async () =>
-      (await copies(app)).filter((p) => p.kind === 'text').map((p) => p.content);
-
-    await session.wlCopy('copied in a Wayland app');
-    await waitFor('the first copy', async () => (await texts()).length === 1);
-    await session.wlCopy('and a second one');
-    await waitFor('the second copy', async () => (await texts()).length === 2);
-
-    const png = await makeImage('gradient:red-blue', 40, 30, 'png');
-    await session.wlCopy(png, 'image/png');
-    const image = await waitFor('the image', async () =>
-      (await copies(app)).find((p) => p.kind === 'image'),
-    );
-    expect(image).toMatchObject({ content: 'Clipboard Image (40x30)', width: 40, height: 30 });
-    expect(image.contentHash).toBe(sha256Hex(dataUrlBytes(image.imageBase64 ?? '')));
-
-    // The app's own write reaches Wayland clients and is not reported back; a later copy shows
-    // the watcher went on looking meanwhile.
-    expect(await invoke(app.page!, 'write_clipboard_text', { text: 'written by the app' })).toEqual(
-      { ok: true, value: null },
-    );
-    await waitFor('the write pasted in a Wayland app', async () =>
-      (await session.wlPaste()) === 'written by the app' ? true : null,
-    );
-    await session.wlCopy('copied after the write');
-    await waitFor('the copy after the write', async () => (await texts()).length >= 3);
-    expect(await texts()).toEqual([
-      'copied in a Wayland app',
-      'and a second one',
-      'copied after the write',
-    ]);
+    await copyAndSee(app, 'copied in a Wayland app');
     expect(await hidden(app)).toBe(true);
     expect(await events(app.page, 'picker-shown')).toEqual([]);
   });
@@ -294,12 +306,122 @@ describe('with the desktop portal on the session bus', () => {
   });
 });
 
-test('without XWayland it runs on Wayland and the settings screen says capture needs XWayland', async () => {
-  const app = await startInSession(session.waylandOnly);
-  try {
+describe('with XWayland switched off: the clipboard through data control alone', () => {
+  let app: DesktopApp;
+
+  beforeAll(async () => {
+    app = await startInSession(session.waylandOnly);
+    await recordEvents(app.page!, ['clipboard-changed']);
+    await hide(app);
+  });
+
+  afterAll(async () => {
+    await app?.stop();
+  });
+
+  test('hidden, it captures texts in order and an image, and not its own writes, which Wayland clients paste', async () => {
     expect(app.output()).toMatch(/^Ferrowyn Desktop runs on Wayland: the session has no XWayland/m);
+    await session.wlCopy('first native copy');
+    await session.wlCopy('second native copy');
+    await copyAndSee(app, 'third native copy');
+
+    const png = await makeImage('gradient:red-blue', 40, 30, 'png', ['-depth', '8']);
+    await session.wlCopy(png, 'image/png');
+    const image = await waitFor('the image', async () =>
+      (await copies(app)).find((p) => p.kind === 'image'),
+    );
+    expect(image).toMatchObject({ content: 'Clipboard Image (40x30)', width: 40, height: 30 });
+    const captured = dataUrlBytes(image.imageBase64 ?? '');
+    expect(image.contentHash).toBe(sha256Hex(captured));
+
+    expect(await invoke(app.page!, 'write_clipboard_text', { text: 'written by the app' })).toEqual(
+      { ok: true, value: null },
+    );
+    expect(await session.wlPaste()).toBe('written by the app');
+    // The captured image written back: Wayland clients paste the same pixels as PNG.
+    expect(
+      await invoke(app.page!, 'write_clipboard_image', { dataUrl: image.imageBase64 }),
+    ).toEqual({ ok: true, value: null });
+    expect(await session.wlPasteTypes()).toEqual(['image/png']);
+    expect(pixels(await session.wlPasteBytes('image/png'))).toEqual(pixels(png));
+
+    // A copy after the writes shows the watcher went on looking meanwhile.
+    await copyAndSee(app, 'copied after the writes');
+    expect(await texts(app)).toEqual([
+      'first native copy',
+      'second native copy',
+      'third native copy',
+      'copied after the writes',
+    ]);
+    expect((await copies(app)).filter((p) => p.kind === 'image')).toHaveLength(1);
+  });
+
+  test('a copy that offers the password-manager hint is skipped; its own concealed writes carry it', async () => {
+    await clearEvents(app.page!);
+    const asked = await session.offer([
+      ['text/plain;charset=utf-8', 'hunter2 from the password manager'],
+      ['x-kde-passwordManagerHint', 'secret'],
+    ]);
+    // The watcher asks for the hint alone, and never for the secret itself.
+    await waitFor('the watcher to read the hint', () => asked().length > 0);
+    await copyAndSee(app, 'copied after the secret');
+    expect(asked()).toEqual(['x-kde-passwordManagerHint']);
+
+    expect(
+      await invoke(app.page!, 'write_clipboard_text', {
+        text: 'revealed from the vault',
+        concealed: true,
+      }),
+    ).toEqual({ ok: true, value: null });
+    expect(await session.wlPasteTypes()).toEqual(
+      expect.arrayContaining(['text/plain;charset=utf-8', 'x-kde-passwordManagerHint']),
+    );
+    expect((await session.wlPasteBytes('x-kde-passwordManagerHint')).toString()).toBe('secret');
+    expect(await session.wlPaste()).toBe('revealed from the vault');
+    await copyAndSee(app, 'copied after the reveal');
+    expect(await texts(app)).toEqual(['copied after the secret', 'copied after the reveal']);
+  });
+
+  test('the settings screen names the way and has no capture note', async () => {
+    expect(await settingsLines(app, 'wayland-settings-data-control')).toEqual([
+      `OS: linux/x86_64 · Session: wayland · Clipboard: ${DATA_CONTROL} · Hotkey: Ctrl+Shift+V`,
+      BIND_NOTE,
+    ]);
+  });
+});
+
+test("where the compositor gives no data control, XWayland's mirror captures hidden and takes the writes", async () => {
+  // A Wayland display that does not answer fails the data-control connection as a compositor
+  // without the protocol does; the window and the clipboard are then XWayland's.
+  const app = await startInSession(session.display, { WAYLAND_DISPLAY: 'wayland-none' });
+  try {
+    expect(app.output()).toMatch(
+      /^Ferrowyn Desktop reaches the clipboard through XWayland, not Wayland's data control: no Wayland compositor answers at WAYLAND_DISPLAY$/m,
+    );
+    await recordEvents(app.page!, ['clipboard-changed']);
+    await hide(app);
+    await copyAndSee(app, 'copied into the mirror');
+    expect(await invoke(app.page!, 'write_clipboard_text', { text: 'written to X' })).toEqual({
+      ok: true,
+      value: null,
+    });
+    await waitFor('the write pasted in a Wayland app', async () =>
+      (await session.wlPaste()) === 'written to X' ? true : null,
+    );
+    await copyAndSee(app, 'copied after the X write');
+    expect(await texts(app)).toEqual(['copied into the mirror', 'copied after the X write']);
+    expect((await platformInfo(app)).clipboard).toBe('XWayland');
+  } finally {
+    await app.stop();
+  }
+});
+
+test('without XWayland nor data control the settings screen says capture needs XWayland', async () => {
+  const app = await startInSession(session.waylandOnly, NO_DATA_CONTROL);
+  try {
     expect(await notesOn(app)).toEqual([CAPTURE_NOTE, BIND_NOTE]);
-    expect(await settingsNotes(app, 'wayland-settings-no-xwayland')).toEqual([
+    expect(await settingsLines(app, 'wayland-settings-no-xwayland')).toEqual([
+      'OS: linux/x86_64 · Session: wayland · Clipboard: Wayland (focused window only) · Hotkey: Ctrl+Shift+V',
       CAPTURE_NOTE,
       BIND_NOTE,
     ]);

@@ -34,7 +34,8 @@ struct CommandsFixture : ::testing::Test {
                                             nullptr,
                                             resolver,
                                             nullptr,
-                                            {}});
+                                            {},
+                                            "X11"});
     }
     CommandResult call(const char* name, const json& args = json::object()) {
         return registry.dispatch(name, args);
@@ -82,6 +83,7 @@ TEST_F(CommandsFixture, WindowCommandsAnswerNull) {
 TEST_F(CommandsFixture, PlatformInfoIsTheRecord) {
     const auto info = call("get_platform_info", json(nullptr)).value();
     EXPECT_EQ(info["sessionType"], "x11");
+    EXPECT_EQ(info["clipboard"], "X11");
     EXPECT_EQ(info.begin().key(), "os");
 }
 

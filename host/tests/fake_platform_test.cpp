@@ -7,11 +7,12 @@ namespace ferrowyn {
 namespace {
 
 TEST(FakePlatform, OffersAWorkingGuiClipboardAndNothingThatNeedsTheSystem) {
-    const GuiClipboard clipboard = open_gui_clipboard();
+    const PlatformClipboard clipboard = open_clipboard({});
     ASSERT_TRUE(clipboard.writer->set_text("copied", false));
-    EXPECT_EQ(clipboard.source->read_text(), "copied");
+    EXPECT_EQ(clipboard.gui_source->read_text(), "copied");
+    EXPECT_EQ(clipboard.way, ClipboardWay::InMemory);
 
-    EXPECT_EQ(open_watcher_clipboard({}), nullptr);
+    EXPECT_EQ(clipboard.open_watcher_source(), nullptr);
     const auto focus = make_input_focus();
     EXPECT_EQ(focus->focused_window(), std::nullopt);
     EXPECT_FALSE(focus->keystrokes_available());

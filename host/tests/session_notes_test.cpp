@@ -18,11 +18,14 @@ TEST(SessionNotes, SayWhatAWaylandSessionLacks) {
         std::vector<std::string> notes;
     };
     const Case cases[] = {
-        {"X11 session", {false, "xcb", false}, {}},
-        {"XWayland with the portal shortcut", {true, "xcb", true}, {}},
-        {"XWayland without it", {true, "xcb", false}, {bind}},
-        {"native Wayland", {true, "wayland", false}, {capture, bind}},
-        {"native Wayland with the portal shortcut", {true, "wayland", true}, {capture}},
+        {"X11 session", {false, ClipboardWay::X11, false}, {}},
+        {"XWayland with the portal shortcut", {true, ClipboardWay::XWayland, true}, {}},
+        {"XWayland without it", {true, ClipboardWay::XWayland, false}, {bind}},
+        {"data control", {true, ClipboardWay::WlrDataControl, false}, {bind}},
+        {"focused window only", {true, ClipboardWay::FocusedWindowOnly, false}, {capture, bind}},
+        {"focused window only with the portal shortcut",
+         {true, ClipboardWay::FocusedWindowOnly, true},
+         {capture}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -33,12 +36,38 @@ TEST(SessionNotes, SayWhatAWaylandSessionLacks) {
               "settings");
 }
 
-TEST(SessionNotes, FollowTheSixMembersOfPlatformInfoOnlyWhenThereAreAny) {
+TEST(SessionNotes, FollowTheSixMembersOfPlatformInfoAndTheClipboardOnlyWhenThereAreAny) {
     const auto env = fake_environment({{"XDG_SESSION_TYPE", "wayland"}});
     EXPECT_FALSE(platform_info(env).contains("notes"));
-    const auto info = platform_info(env, {"one", "two"});
+    EXPECT_FALSE(platform_info(env).contains("clipboard"));
+    const auto info = platform_info(env, {"one", "two"}, "XWayland");
     EXPECT_EQ(info.back(), nlohmann::ordered_json({"one", "two"}));
     EXPECT_EQ(std::prev(info.end()).key(), "notes");
+    EXPECT_EQ(std::prev(info.end(), 2).key(), "clipboard");
+    EXPECT_EQ(std::prev(info.end(), 3).key(), "isGnomeWayland");
+}
+
+TEST(ClipboardWay, WithoutDataControlFollowsQtsPlatform) {
+    struct Case {
+        bool wayland_session;
+        const char* qt_platform;
+        ClipboardWay way;
+        const char* label;
+    };
+    const Case cases[] = {
+        {false, "xcb", ClipboardWay::X11, "X11"},
+        {true, "xcb", ClipboardWay::XWayland, "XWayland"},
+        {true, "wayland", ClipboardWay::FocusedWindowOnly, "Wayland (focused window only)"},
+        {true, "wayland-egl", ClipboardWay::FocusedWindowOnly, "Wayland (focused window only)"},
+        {false, "offscreen", ClipboardWay::InMemory, "in memory only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.qt_platform);
+        EXPECT_EQ(fallback_clipboard_way(c.wayland_session, c.qt_platform), c.way);
+        EXPECT_EQ(clipboard_way_label(c.way), c.label);
+    }
+    EXPECT_EQ(clipboard_way_label(ClipboardWay::ExtDataControl), "Wayland (ext-data-control)");
+    EXPECT_EQ(clipboard_way_label(ClipboardWay::WlrDataControl), "Wayland (wlr-data-control)");
 }
 
 TEST(PortalNames, RequestPathsFollowTheCallersBusName) {

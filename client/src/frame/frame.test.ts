@@ -2,7 +2,7 @@
 // which theme a configuration resolves to.
 import { describe, expect, test, vi } from 'vitest';
 import { fakeHost, manualTimers } from '../test-support';
-import { createFrame, PAUSE_FAILED, platformNotes, resolveTheme, TOAST_MS } from '.';
+import { createFrame, PAUSE_FAILED, platformLine, platformNotes, resolveTheme, TOAST_MS } from '.';
 
 function frameWith(host = fakeHost(), timers = manualTimers()) {
   return { host, timers, frame: createFrame({ timers, host, systemPrefersDark: () => true }) };
@@ -63,6 +63,19 @@ test.each([
   ['', false, 'light'],
 ])('theme %j with the system dark: %s → %s', (configured, systemDark, resolved) => {
   expect(resolveTheme(configured, systemDark)).toBe(resolved);
+});
+
+test.each([
+  [
+    'a host that names its clipboard',
+    'XWayland',
+    'Session: wayland · Clipboard: XWayland · Hotkey',
+  ],
+  ['one that does not', undefined, 'Session: wayland · Hotkey'],
+])('the OS line of %s', (_name, clipboard, part) => {
+  const { host } = frameWith();
+  const info = { ...host.platform, sessionType: 'wayland', clipboard };
+  expect(platformLine(info)).toContain(part);
 });
 
 describe('the session notes under the OS line', () => {

@@ -3,7 +3,8 @@
 import type { PlatformInfo } from '../host';
 
 export function platformLine(info: PlatformInfo): string {
-  return `OS: ${info.os}/${info.arch} · Session: ${info.sessionType} · Hotkey: ${info.hotkeyLabel}`;
+  const clipboard = typeof info.clipboard === 'string' ? ` · Clipboard: ${info.clipboard}` : '';
+  return `OS: ${info.os}/${info.arch} · Session: ${info.sessionType}${clipboard} · Hotkey: ${info.hotkeyLabel}`;
 }
 
 // The lines the host adds under the OS line (`notes`, sent only when there are any), for example

@@ -7,6 +7,9 @@ export interface PlatformInfo {
   sourceTag: string;
   hotkeyLabel: string;
   isGnomeWayland: boolean;
+  // How the host reaches the clipboard ("X11", "XWayland", "Wayland (wlr-data-control)", …); hosts
+  // that do not say leave it out.
+  clipboard?: string;
 }
 
 export interface ClipboardPayload {

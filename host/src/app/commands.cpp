@@ -85,8 +85,10 @@ void register_host_commands(CommandRegistry& registry, const HostServices& host)
 
     // --- get_platform_info --------------------------------------------------------------------
     registry.add("get_platform_info", {}, [host](const json&) -> CommandResult {
-        return platform_info(host.environment, host.platform_notes ? host.platform_notes()
-                                                                   : std::vector<std::string>{});
+        return platform_info(
+            host.environment,
+            host.platform_notes ? host.platform_notes() : std::vector<std::string>{},
+            host.clipboard_way);
     });
 
     // --- get_storage_key (added command: the page's session storage key) ----------------------

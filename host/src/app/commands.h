@@ -35,6 +35,9 @@ struct HostServices {
     // Lines about this desktop session for the settings screen, asked at every
     // "get_platform_info"; none without it.
     std::function<std::vector<std::string>()> platform_notes;
+    // How the host reaches the clipboard, named on the settings screen's OS line; not reported
+    // when empty.
+    std::string clipboard_way = {};
 };
 
 void register_host_commands(CommandRegistry& registry, const HostServices& host);

@@ -66,11 +66,13 @@ Status HostApp::start() {
         return window_control_.get();
     };
     // Clipboard and sign-in: the watcher itself starts in the setup hook.
-    GuiClipboard gui_clipboard = open_gui_clipboard();
+    PlatformClipboard system_clipboard = open_clipboard(decode_image);
+    std::cerr << system_clipboard.reason << '\n';
+    clipboard_way_ = system_clipboard.way;
     clipboard_ = std::make_unique<ClipboardService>(
         state_, *events_, platform_info(system_environment())["sourceTag"].get<std::string>(),
-        ClipboardParts{std::move(gui_clipboard.source), std::move(gui_clipboard.writer),
-                       decode_image, [] { return open_watcher_clipboard(decode_image); },
+        ClipboardParts{std::move(system_clipboard.gui_source), std::move(system_clipboard.writer),
+                       decode_image, std::move(system_clipboard.open_watcher_source),
                        std::make_shared<SystemClock>()});
     signin_ = std::make_unique<SigninCallbackListener>(
         SigninCallbacks{
@@ -99,11 +101,12 @@ Status HostApp::start() {
         registry_,
         HostServices{state_, *events_, find_main_window, system_environment(), clipboard_.get(),
                      signin_.get(), system_storage_key_resolver(session_key_file(data_dir_)),
-                     previous_window_.get(), [this] {
+                     previous_window_.get(),
+                     [this] {
                          return session_notes({is_wayland_session(system_environment()),
-                                               QGuiApplication::platformName().toStdString(),
-                                               desktop_shortcut_bound_});
-                     }});
+                                               clipboard_way_, desktop_shortcut_bound_});
+                     },
+                     std::string(clipboard_way_label(clipboard_way_))});
 
     page_ = std::make_unique<WebPage>(profile_.get(), context_.own_origin);
     page_->setWebChannel(channel_.get());

@@ -15,6 +15,7 @@
 #include "clipboard/clock.h"
 #include "common/desktop_state.h"
 #include "common/result.h"
+#include "platform/clipboard_way.h"
 #include "platform/desktop_shortcut.h"
 #include "platform/global_hotkey.h"
 #include "platform/input_focus.h"
@@ -68,6 +69,8 @@ class HostApp {
     std::unique_ptr<GlobalHotkey> hotkey_;
     std::unique_ptr<DesktopShortcut> desktop_shortcut_;
     bool desktop_shortcut_bound_ = false;
+    // How the clipboard is reached, chosen at start.
+    ClipboardWay clipboard_way_ = ClipboardWay::InMemory;
     std::unique_ptr<ClipboardService> clipboard_;
     std::unique_ptr<SigninCallbackListener> signin_;
 };

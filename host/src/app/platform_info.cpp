@@ -51,7 +51,8 @@ bool desktop_is_gnome(const EnvironmentLookup& environment) {
 }  // namespace
 
 nlohmann::ordered_json platform_info(const EnvironmentLookup& environment,
-                                     const std::vector<std::string>& notes) {
+                                     const std::vector<std::string>& notes,
+                                     const std::string& clipboard) {
     const auto raw_session = environment("XDG_SESSION_TYPE");
     const std::string session = raw_session && is_utf8(*raw_session) ? *raw_session : "unknown";
     nlohmann::ordered_json info;
@@ -61,6 +62,7 @@ nlohmann::ordered_json platform_info(const EnvironmentLookup& environment,
     info["sourceTag"] = std::string("desktop:") + build_os;
     info["hotkeyLabel"] = "Ctrl+Shift+V";
     info["isGnomeWayland"] = session == "wayland" && desktop_is_gnome(environment);
+    if (!clipboard.empty()) info["clipboard"] = clipboard;
     if (!notes.empty()) info["notes"] = notes;
     return info;
 }

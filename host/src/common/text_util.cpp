@@ -116,4 +116,18 @@ std::string to_valid_utf8(std::string_view bytes) {
     return out;
 }
 
+std::string latin1_to_utf8(std::string_view bytes) {
+    std::string out;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            out.push_back(c);
+        } else {
+            out.push_back(static_cast<char>(0xC0 | (b >> 6)));
+            out.push_back(static_cast<char>(0x80 | (b & 0x3F)));
+        }
+    }
+    return out;
+}
+
 }  // namespace ferrowyn

@@ -20,4 +20,7 @@ std::string fold_crlf(std::string_view text);
 // `bytes` with each invalid UTF-8 sequence replaced by U+FFFD.
 std::string to_valid_utf8(std::string_view bytes);
 
+// ISO 8859-1 bytes (X11's STRING) as UTF-8.
+std::string latin1_to_utf8(std::string_view bytes);
+
 }  // namespace ferrowyn

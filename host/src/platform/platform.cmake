@@ -1,5 +1,5 @@
-# The one place that picks the host's operating-system code: linux/ (X11, Qt, the desktop portal over D-Bus) or fake/ (in
-# memory, no hotkey), both behind the interfaces in this folder and platform.h. FW_PLATFORM
+# The one place that picks the host's operating-system code: linux/ (X11, Wayland's data control, Qt, the desktop portal
+# over D-Bus) or fake/ (in memory, no hotkey), both behind the interfaces in this folder and platform.h. FW_PLATFORM
 # chooses; by default Linux builds linux/ and every other system fake/.
 set(FW_PLATFORM "" CACHE STRING "Host platform sources: linux or fake (empty: by the system)")
 if(NOT FW_PLATFORM)
@@ -13,6 +13,7 @@ set(FW_PLATFORM_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # The fake platform is always built: its parts are the test doubles and the fallback.
 add_library(fw_platform_fake STATIC
+  ${FW_PLATFORM_DIR}/clipboard_way.cpp
   ${FW_PLATFORM_DIR}/environment.cpp
   ${FW_PLATFORM_DIR}/platform_choice.cpp
   ${FW_PLATFORM_DIR}/fake/fake_platform.cpp)
@@ -24,7 +25,9 @@ if(FW_PLATFORM STREQUAL "linux")
   pkg_check_modules(FW_XCB REQUIRED IMPORTED_TARGET xcb xcb-xfixes x11-xcb)
   # XTest types the paste keystroke into the window the picker was called from.
   pkg_check_modules(FW_XTEST REQUIRED IMPORTED_TARGET xtst)
+  include(${FW_PLATFORM_DIR}/linux/wayland.cmake)
   add_library(fw_platform STATIC
+    ${FW_PLATFORM_DIR}/clipboard_way.cpp
     ${FW_PLATFORM_DIR}/environment.cpp
     ${FW_PLATFORM_DIR}/platform_choice.cpp
     ${FW_PLATFORM_DIR}/linux/clipboard_qt.cpp
@@ -37,8 +40,8 @@ if(FW_PLATFORM STREQUAL "linux")
   target_include_directories(fw_platform PUBLIC ${FW_HOST_SRC})
   # The portal shortcut's slots receive D-Bus signals by name.
   set_target_properties(fw_platform PROPERTIES AUTOMOC ON)
-  target_link_libraries(fw_platform PRIVATE fw_common fw_hotkey Qt6::Gui Qt6::DBus X11::X11
-    PkgConfig::FW_XCB PkgConfig::FW_XTEST)
+  target_link_libraries(fw_platform PRIVATE fw_common fw_hotkey fw_wayland_clipboard Qt6::Gui
+    Qt6::DBus X11::X11 PkgConfig::FW_XCB PkgConfig::FW_XTEST)
 elseif(FW_PLATFORM STREQUAL "fake")
   add_library(fw_platform ALIAS fw_platform_fake)
 else()

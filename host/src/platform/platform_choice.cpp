@@ -28,12 +28,13 @@ PlatformChoice choose_platform(const EnvironmentLookup& environment) {
         if (x_display) {
             return {"xcb",
                     "Ferrowyn Desktop runs on XWayland (DISPLAY " + *x_display +
-                        "): in a Wayland session only the focused window sees the clipboard, "
-                        "while XWayland's copy of it can be watched with the window hidden"};
+                        "): there the paste keystroke reaches other windows, and XWayland's copy "
+                        "of the clipboard can be watched where the compositor offers no data "
+                        "control"};
         }
         return {std::nullopt,
                 "Ferrowyn Desktop runs on Wayland: the session has no XWayland (DISPLAY is not "
-                "set), so copies are captured only while the window has the focus"};
+                "set)"};
     }
     if (x_display)
         return {std::nullopt, "Ferrowyn Desktop runs on X11 (DISPLAY " + *x_display + ")"};

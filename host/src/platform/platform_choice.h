@@ -19,9 +19,10 @@ struct PlatformChoice {
 bool is_wayland_session(const EnvironmentLookup& environment);
 
 // In a Wayland session with XWayland (DISPLAY set) and no QT_QPA_PLATFORM of the user's, the host
-// runs on XWayland ("xcb"): a Wayland client sees the clipboard only while it has the keyboard
-// focus, while the X selection that the compositor mirrors can be watched with the window hidden.
-// Every other case leaves the platform as it is. Cannot fail.
+// runs on XWayland ("xcb"): the paste keystroke and the input focus work there, and the X
+// selection that the compositor mirrors is the clipboard to watch where the compositor offers no
+// data control (a Wayland client sees the clipboard only while it has the keyboard focus). Every
+// other case leaves the platform as it is. Cannot fail.
 PlatformChoice choose_platform(const EnvironmentLookup& environment);
 
 }  // namespace ferrowyn

@@ -8,14 +8,13 @@
 
 namespace ferrowyn {
 
-GuiClipboard open_gui_clipboard() {
+PlatformClipboard open_clipboard(const ImageDecoder&) {
     // One clipboard behind both, so what the host writes is what "capture_clipboard_now" reads.
     auto clipboard = std::make_shared<FakeClipboard>();
-    return {clipboard, clipboard};
-}
-
-std::unique_ptr<ClipboardSource> open_watcher_clipboard(const ImageDecoder&) {
-    return nullptr;
+    return {
+        clipboard, clipboard, [] { return std::unique_ptr<ClipboardSource>(); },
+        ClipboardWay::InMemory,
+        "Ferrowyn Desktop keeps its clipboard in memory: this platform has no system clipboard"};
 }
 
 std::unique_ptr<GlobalHotkey> make_global_hotkey() {

@@ -19,19 +19,6 @@ namespace {
 
 constexpr std::size_t kMaxTransferBytes = 256u << 20;
 
-std::string latin1_to_utf8(const std::vector<std::uint8_t>& bytes) {
-    std::string out;
-    for (const std::uint8_t b : bytes) {
-        if (b < 0x80) {
-            out.push_back(static_cast<char>(b));
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (b >> 6)));
-            out.push_back(static_cast<char>(0x80 | (b & 0x3F)));
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 std::unique_ptr<X11ClipboardSource> X11ClipboardSource::open(ImageDecoder decode,
@@ -241,7 +228,10 @@ std::optional<std::string> X11ClipboardSource::read_text() {
         }
     }
     if (offers(XCB_ATOM_STRING)) {
-        if (const auto data = convert(XCB_ATOM_STRING)) return latin1_to_utf8(*data);
+        if (const auto data = convert(XCB_ATOM_STRING)) {
+            return latin1_to_utf8(
+                std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
+        }
     }
     return std::nullopt;
 }
