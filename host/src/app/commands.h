@@ -14,6 +14,7 @@
 
 namespace ferrowyn {
 
+class BrowserLauncher;
 class ClipboardService;
 class PreviousWindow;
 class SigninCallbackListener;
@@ -35,6 +36,9 @@ struct HostServices {
     // Lines about this desktop session for the settings screen, asked at every
     // "get_platform_info"; none without it.
     std::function<std::vector<std::string>()> platform_notes;
+    // Opens the browser sign-in page; without it "open_desktop_oauth_page" answers "not
+    // available".
+    const BrowserLauncher* signin_browser = nullptr;
 };
 
 void register_host_commands(CommandRegistry& registry, const HostServices& host);
