@@ -47,6 +47,24 @@ class SpawnAttributes {
     posix_spawnattr_t attributes_;
 };
 
+// Only standard input, output and error reach the child: every other descriptor of this process
+// (the web engine's sockets among them, not all close-on-exec) would otherwise live on in the
+// browser the opener starts.
+class SpawnFileActions {
+  public:
+    SpawnFileActions() {
+        ::posix_spawn_file_actions_init(&actions_);
+        ::posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
+    }
+    ~SpawnFileActions() { ::posix_spawn_file_actions_destroy(&actions_); }
+    SpawnFileActions(const SpawnFileActions&) = delete;
+    SpawnFileActions& operator=(const SpawnFileActions&) = delete;
+    const posix_spawn_file_actions_t* get() const { return &actions_; }
+
+  private:
+    posix_spawn_file_actions_t actions_;
+};
+
 }  // namespace
 
 std::optional<std::string> opener_failure(int wait_status) {
@@ -90,9 +108,10 @@ Status BrowserLauncher::open(const std::string& url) const {
     argv.push_back(nullptr);
 
     const SpawnAttributes attributes;
+    const SpawnFileActions actions;
     pid_t child = 0;
     const int failed =
-        ::posix_spawnp(&child, argv[0], nullptr, attributes.get(), argv.data(), environ);
+        ::posix_spawnp(&child, argv[0], actions.get(), attributes.get(), argv.data(), environ);
     if (failed == ENOENT) {
         if (parts_.fallback && parts_.fallback(url)) return {};
         return Error{"no program to open web pages was found"};

@@ -2,6 +2,7 @@
 // a missing one falls back, and only web addresses are opened.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -45,11 +46,18 @@ TEST(BrowserLaunch, FailuresAreToldInWords) {
     EXPECT_EQ(opener_failure(9), "the browser opener was stopped (signal 9)");
 }
 
-TEST(BrowserLaunch, AnOpenerThatFailsIsReportedWithItsUrl) {
+TEST(BrowserLaunch, AnOpenerThatFailsIsReportedWithItsUrlAndGetsNoneOfOurDescriptors) {
+    // A descriptor left open across exec on purpose: the opener must not see it.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const std::string leaked = "/proc/self/fd/" + std::to_string(ends[0]);
     auto reports = std::make_shared<Reports>();
-    const BrowserLauncher launcher(
-        parts({"sh", "-c", "test \"$1\" = \"$0\" && exit 3", kUrl}, reports));
+    const BrowserLauncher launcher(parts(
+        {"sh", "-c", "test -e " + leaked + " && exit 7; test \"$1\" = \"$0\" && exit 3", kUrl},
+        reports));
     ASSERT_TRUE(launcher.open(kUrl));
+    ::close(ends[0]);
+    ::close(ends[1]);
     std::unique_lock lock(reports->mutex);
     // Bounded, so a lost report fails the test instead of hanging it.
     ASSERT_TRUE(reports->changed.wait_for(lock, std::chrono::seconds(30),
