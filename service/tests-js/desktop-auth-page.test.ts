@@ -2,68 +2,11 @@
 // listener stand-in that speaks the desktop host's callback protocol; the code is redeemed at
 // the service only once, and only with the verifier behind the link's challenge.
 import { createHash, randomBytes } from 'node:crypto';
-import { createServer, type IncomingMessage, type Server, type ServerResponse } from 'node:http';
-import { once } from 'node:events';
-import type { AddressInfo } from 'node:net';
 import { chromium, type Browser } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
+import { startCallbackStandIn as startListener } from './callback-stand-in';
 import { authenticate, startService, type RunningService } from './service-process';
-
-interface Listener {
-  port: number;
-  posts: Record<string, unknown>[];
-  close: () => Promise<void>;
-}
-
-// Answers like the desktop host: CORS for one origin, 204 preflights, a state check on POST.
-async function startListener(allowedOrigin: string, expectedState: string): Promise<Listener> {
-  const posts: Record<string, unknown>[] = [];
-  const cors = {
-    'Access-Control-Allow-Origin': allowedOrigin,
-    'Access-Control-Allow-Methods': 'POST, OPTIONS',
-    'Access-Control-Allow-Headers': 'Content-Type',
-    'Access-Control-Allow-Private-Network': 'true',
-    Vary: 'Origin',
-    Connection: 'close',
-  };
-  const answer = (response: ServerResponse, status: number, body: object) => {
-    response.writeHead(status, { ...cors, 'Content-Type': 'application/json' });
-    response.end(JSON.stringify(body));
-  };
-  const server: Server = createServer((request: IncomingMessage, response: ServerResponse) => {
-    if (request.method === 'OPTIONS') {
-      response.writeHead(204, cors);
-      response.end();
-      return;
-    }
-    if (request.method !== 'POST' || !request.url?.startsWith('/callback')) {
-      answer(response, 404, { error: 'Not found' });
-      return;
-    }
-    let raw = '';
-    request.on('data', (chunk: Buffer) => (raw += chunk.toString('utf8')));
-    request.on('end', () => {
-      let body: Record<string, unknown>;
-      try {
-        body = JSON.parse(raw) as Record<string, unknown>;
-      } catch {
-        answer(response, 400, { error: 'Malformed JSON' });
-        return;
-      }
-      posts.push(body);
-      if (body.state !== expectedState) answer(response, 403, { error: 'Invalid state nonce' });
-      else answer(response, 200, { success: true });
-    });
-  });
-  server.listen(0, '127.0.0.1');
-  await once(server, 'listening');
-  return {
-    port: (server.address() as AddressInfo).port,
-    posts,
-    close: () => new Promise((resolve) => server.close(() => resolve())),
-  };
-}
 
 let service: RunningService;
 let browser: Browser;
