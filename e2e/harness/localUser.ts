@@ -1,6 +1,6 @@
 // Other accounts of this machine for the tests: as root, a throw-away system user, made when
 // missing (another run may make it at the same moment).
-import { execFileSync } from 'node:child_process';
+import { execFileSync, type ExecFileSyncOptionsWithStringEncoding } from 'node:child_process';
 
 export interface SessionUser {
   name: string;
@@ -10,7 +10,10 @@ export interface SessionUser {
 
 function lookUpUser(name: string): SessionUser | null {
   try {
-    const quiet = { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] } as const;
+    const quiet: ExecFileSyncOptionsWithStringEncoding = {
+      encoding: 'utf8',
+      stdio: ['ignore', 'pipe', 'ignore'],
+    };
     const uid = Number(execFileSync('id', ['-u', name], quiet).trim());
     const gid = Number(execFileSync('id', ['-g', name], quiet).trim());
     return { name, uid, gid };

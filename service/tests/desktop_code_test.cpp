@@ -132,6 +132,7 @@ TEST(Auth, DesktopCodeRedeemedFromManyConnectionsAtOnceIsSpentOnce) {
     std::atomic<int> sessions = 0;
     std::atomic<int> refusals = 0;
     std::vector<std::thread> racers;
+    racers.reserve(8);
     for (int i = 0; i < 8; ++i) {
         racers.emplace_back([&] {
             const auto reply = redeem(service, code, kVerifier);

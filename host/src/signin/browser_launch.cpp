@@ -4,14 +4,13 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <mutex>
 #include <thread>
-
-extern char** environ;
 
 namespace ferrowyn {
 
@@ -104,6 +103,7 @@ Status BrowserLauncher::open(const std::string& url) const {
     std::vector<std::string> words = parts_.opener;
     words.push_back(url);
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
 

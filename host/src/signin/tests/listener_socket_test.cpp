@@ -66,7 +66,7 @@ int client_socket(std::uint16_t* own_port = nullptr) {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
     if (own_port) *own_port = ntohs(address.sin_port);
     return fd;
@@ -270,8 +270,8 @@ constexpr ListenerLimits kPatient{60s, 600s, 8};
 TEST(SigninListener, IdleAndTricklingConnectionsDoNotHoldUpTheCallback) {
     Rig rig(kPatient);
     const std::uint16_t port = rig.start(kState);
-    std::vector<int> idle;
-    for (int i = 0; i < 5; ++i) idle.push_back(connect_to(port));
+    std::vector<int> idle(5);
+    for (int& fd : idle) fd = connect_to(port);
     const int trickling = connect_to(port);
     send_text(trickling, "POST /callback HTTP/1.1\r\nContent-Len");
     const std::string good = R"({"state":")" + kState + R"(","access_token":"t"})";
