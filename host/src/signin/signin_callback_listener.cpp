@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/unique_fd.h"
 #include "platform/peer_owner.h"
 #include "signin/callback_answer.h"
 #include "signin/request_reader.h"
@@ -28,22 +29,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class Socket {
-  public:
-    explicit Socket(int fd) : fd_(fd) {}
-    Socket(Socket&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Socket& operator=(Socket&& other) noexcept {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-    ~Socket() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int fd() const { return fd_; }
-
-  private:
-    int fd_;
-};
+constexpr int kAcceptBatch = 64;
 
 // A pipe whose read end wakes the listener's poll when stop() writes to it.
 class StopSignal {
@@ -51,16 +37,16 @@ class StopSignal {
     StopSignal() {
         int ends[2] = {-1, -1};
         if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) {
-            read_ = Socket(ends[0]);
-            write_ = Socket(ends[1]);
+            read_ = UniqueFd(ends[0]);
+            write_ = UniqueFd(ends[1]);
         }
     }
-    void request() const { (void)!::write(write_.fd(), "x", 1); }
-    int wait_fd() const { return read_.fd(); }
+    void request() const { (void)!::write(write_.get(), "x", 1); }
+    int wait_fd() const { return read_.get(); }
 
   private:
-    Socket read_{-1};
-    Socket write_{-1};
+    UniqueFd read_;
+    UniqueFd write_;
 };
 
 std::string system_error_text(int error) {
@@ -74,7 +60,7 @@ bool nothing_to_accept(int error) {
 }
 
 struct Connection {
-    Socket socket;
+    UniqueFd socket;
     RequestReader reader;
     Clock::time_point deadline;
 };
@@ -84,7 +70,7 @@ struct Connection {
 bool read_available(Connection& connection) {
     char chunk[READ_CHUNK_BYTES];
     for (;;) {
-        const ssize_t n = ::recv(connection.socket.fd(), chunk, sizeof chunk, MSG_DONTWAIT);
+        const ssize_t n = ::recv(connection.socket.get(), chunk, sizeof chunk, MSG_DONTWAIT);
         if (n < 0) return errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
         if (n == 0) return true;
         if (!connection.reader.feed(std::string_view(chunk, static_cast<std::size_t>(n)))) {
@@ -108,7 +94,7 @@ bool answer(Connection connection, const Attempt& attempt) {
     const CallbackDecision decision =
         decide_callback(connection.reader.finish(), attempt.expected_state);
     const std::string bytes = render_callback_answer(decision.answer, attempt.allowed_origin);
-    (void)::send(connection.socket.fd(), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    (void)::send(connection.socket.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     if (decision.answer != CallbackAnswer::Success) return false;
     if (attempt.callbacks.deliver) attempt.callbacks.deliver(decision.session);
     if (attempt.callbacks.present_window) attempt.callbacks.present_window();
@@ -120,14 +106,14 @@ int milliseconds_until(Clock::time_point moment) {
     return static_cast<int>(std::clamp<std::int64_t>(left.count() + 1, 0, 60000));
 }
 
-void serve(const Socket& listening, const StopSignal& stop, const Attempt& attempt) {
+void serve(const UniqueFd& listening, const StopSignal& stop, const Attempt& attempt) {
     const auto end = Clock::now() + attempt.limits.lifetime;
     std::vector<Connection> connections;  // oldest first
     while (Clock::now() < end) {
-        std::vector<pollfd> polled = {{listening.fd(), POLLIN, 0}, {stop.wait_fd(), POLLIN, 0}};
+        std::vector<pollfd> polled = {{listening.get(), POLLIN, 0}, {stop.wait_fd(), POLLIN, 0}};
         auto wake = end;
         for (const Connection& connection : connections) {
-            polled.push_back({connection.socket.fd(), POLLIN, 0});
+            polled.push_back({connection.socket.get(), POLLIN, 0});
             wake = std::min(wake, connection.deadline);
         }
         ::poll(polled.data(), polled.size(), milliseconds_until(wake));
@@ -148,15 +134,16 @@ void serve(const Socket& listening, const StopSignal& stop, const Attempt& attem
         connections = std::move(waiting);
 
         if ((polled[0].revents & POLLIN) == 0) continue;
-        for (;;) {
-            Socket accepted(
-                ::accept4(listening.fd(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
-            if (accepted.fd() < 0) {
+        // A bounded batch, so that a flood of connections cannot keep the open ones waiting.
+        for (int batch = 0; batch < kAcceptBatch; ++batch) {
+            UniqueFd accepted(
+                ::accept4(listening.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+            if (accepted.get() < 0) {
                 if (nothing_to_accept(errno)) break;
                 return;
             }
             // Another user's connection is closed unread and unanswered.
-            if (!attempt.allow_peer(accepted.fd())) continue;
+            if (!attempt.allow_peer(accepted.get())) continue;
             if (connections.size() >= attempt.limits.max_connections) {
                 connections.erase(connections.begin());
             }
@@ -193,23 +180,23 @@ Result<std::uint16_t> SigninCallbackListener::start(const std::string& expected_
                                                     const std::string& allowed_origin) const {
     if (!acceptable_state_nonce(expected_state)) return Error{"Invalid OAuth state nonce"};
 
-    Socket listening(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    UniqueFd listening(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
-    if (listening.fd() < 0 ||
-        ::bind(listening.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listening.fd(), SOMAXCONN) != 0) {
+    if (listening.get() < 0 ||
+        ::bind(listening.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listening.get(), SOMAXCONN) != 0) {
         return Error{"Failed to start local sign-in listener: " + system_error_text(errno)};
     }
     sockaddr_in bound{};
     socklen_t length = sizeof bound;
-    if (::getsockname(listening.fd(), reinterpret_cast<sockaddr*>(&bound), &length) != 0) {
+    if (::getsockname(listening.get(), reinterpret_cast<sockaddr*>(&bound), &length) != 0) {
         return Error{"Failed to inspect local port: " + system_error_text(errno)};
     }
-    const int flags = ::fcntl(listening.fd(), F_GETFL);
-    if (flags >= 0) ::fcntl(listening.fd(), F_SETFL, flags | O_NONBLOCK);
+    const int flags = ::fcntl(listening.get(), F_GETFL);
+    if (flags >= 0) ::fcntl(listening.get(), F_SETFL, flags | O_NONBLOCK);
 
     const auto port = static_cast<std::uint16_t>(ntohs(bound.sin_port));
     auto stop = std::make_shared<const StopSignal>();

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 
+#include "common/unique_fd.h"
 #include "platform/linux/peer_owner_lookups.h"
 
 namespace ferrowyn {
@@ -54,20 +55,6 @@ std::optional<TcpEndpoint> name_of(int socket, bool peer) {
     return endpoint_of(address);
 }
 
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
 bool is_ipv4_mapped(const TcpEndpoint& endpoint) {
     const auto mapped = ipv4_endpoint({}, 0).address;
     return std::equal(mapped.begin(), mapped.begin() + 12, endpoint.address.begin());
@@ -76,7 +63,7 @@ bool is_ipv4_mapped(const TcpEndpoint& endpoint) {
 }  // namespace
 
 PeerLookup owner_by_sock_diag(const TcpEndpoint& peer, const TcpEndpoint& ours) {
-    const Fd netlink(::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG));
+    const UniqueFd netlink(::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG));
     if (netlink.get() < 0) return {PeerLookup::Kind::Unsupported};
     const timeval wait{1, 0};
     ::setsockopt(netlink.get(), SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
