@@ -201,6 +201,7 @@ describe('the browser sign-in', () => {
         user: { id: 'intruder', email: 'intruder@example.test' },
       });
       expect(forged).toBe('');
+      expect(await signedInEmail(page)).toBeNull();
 
       expect(await signInOnPage(signInPage, web)).toContain('received the sign-in');
       await waitFor('the app to sign in', async () => (await signedInEmail(page)) === web.email);
