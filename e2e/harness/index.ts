@@ -86,14 +86,19 @@ export {
   callApi,
   serviceAuthenticate,
   serviceEnv,
+  startCallbackStandIn,
   startService,
   startServiceWithData,
 } from './service';
-export type { RunningService, ServiceWithData } from './service';
+export type { CallbackStandIn, RunningService, ServiceWithData } from './service';
 export { startSecondDevice } from './devices';
 export type { SecondDevice } from './devices';
 export { startWaylandSession, WAYLAND_TEST_USER } from './wayland';
-export type { Finished, SessionUser, SwayNode, WaylandSession } from './wayland';
+export type { Finished, SwayNode, WaylandSession } from './wayland';
+export { throwawayUser } from './localUser';
+export { forgeCallback, holdConnections } from './intruder';
+export type { HeldConnections, HoldCounts } from './intruder';
+export type { SessionUser } from './localUser';
 export { startPortalStandIn } from './portal';
 export type { PortalCall, PortalStandIn } from './portal';
 export {

@@ -11,6 +11,10 @@ import {
 } from '../../service/tests-js/service-process';
 
 export {
+  startCallbackStandIn,
+  type CallbackStandIn,
+} from '../../service/tests-js/callback-stand-in';
+export {
   authenticate as serviceAuthenticate,
   callApi,
   startService,

@@ -1,7 +1,7 @@
 // A private Wayland session for one test file: headless sway with XWayland and a private session
 // bus, run as an unprivileged throw-away user (sway refuses root), with the tools to act in it as
 // that user: Wayland clipboard copies, sway's window tree, the app's own command line.
-import { execFileSync, spawn, type ChildProcess } from 'node:child_process';
+import { spawn, type ChildProcess } from 'node:child_process';
 import {
   chmodSync,
   chownSync,
@@ -16,6 +16,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { desktopBinary } from './app';
 import type { XDisplay } from './display';
+import { throwawayUser, type SessionUser } from './localUser';
 import { stopProcess, waitFor } from './processes';
 
 // The stand-in clipboard owner built beside the app: several MIME types in one copy.
@@ -23,12 +24,6 @@ const offerBinary = path.join(path.dirname(desktopBinary), 'fw-data-control-offe
 
 // The throw-away user that runs the session when the tests run as root.
 export const WAYLAND_TEST_USER = 'ferrowyn-wltest';
-
-export interface SessionUser {
-  name: string;
-  uid: number;
-  gid: number;
-}
 
 export interface Finished {
   code: number | null;
@@ -90,41 +85,13 @@ export interface WaylandSession {
   stop(): Promise<void>;
 }
 
-function lookUpUser(name: string): SessionUser | null {
-  try {
-    const uid = Number(execFileSync('id', ['-u', name], { encoding: 'utf8' }).trim());
-    const gid = Number(execFileSync('id', ['-g', name], { encoding: 'utf8' }).trim());
-    return { name, uid, gid };
-  } catch {
-    return null;
-  }
-}
-
-// As root: the throw-away user, made when missing (another run may make it at the same moment).
-// Anyone else runs the session as themselves.
+// As root: the throw-away user. Anyone else runs the session as themselves.
 function sessionUser(): SessionUser {
   if (process.getuid?.() !== 0) {
     const uid = process.getuid?.() ?? 0;
     return { name: String(uid), uid, gid: process.getgid?.() ?? 0 };
   }
-  const existing = lookUpUser(WAYLAND_TEST_USER);
-  if (existing) return existing;
-  try {
-    execFileSync('useradd', [
-      '--system',
-      '--no-create-home',
-      '--home-dir',
-      '/nonexistent',
-      '--shell',
-      '/usr/sbin/nologin',
-      WAYLAND_TEST_USER,
-    ]);
-  } catch {
-    // made by a concurrent run; looked up below
-  }
-  const made = lookUpUser(WAYLAND_TEST_USER);
-  if (!made) throw new Error(`cannot make the test user ${WAYLAND_TEST_USER}`);
-  return made;
+  return throwawayUser(WAYLAND_TEST_USER);
 }
 
 function privateFolder(parent: string, name: string, user: SessionUser): string {

@@ -66,6 +66,13 @@ test('create an account, sign out, be refused a wrong password, sign in', async 
 
   await signOut(page);
   expect(await toastMatching(page, /^Signed out/)).toBe('Signed out (local capture still active)');
+  // The form comes back to sign in, not in the mode the account was made with.
+  expect(await page.locator('.fw-signin .tab-btn.active').innerText()).toBe('Sign In');
+  for (const theme of ['light', 'dark']) {
+    await page.click(`.fw-theme-tabs .tab-btn:text-is("${theme}")`, { force: true });
+    await page.evaluate(() => document.querySelector('.fw-signin')?.scrollIntoView());
+    await page.screenshot({ path: path.join(shots, `signin-after-sign-out-${theme}.png`) });
+  }
 
   await submitEmailForm(page, { ...account, password: 'not-the-password' }, 'Sign In');
   expect(await page.locator('.fw-signin-error').innerText()).toBe('Invalid email or password');
@@ -75,7 +82,7 @@ test('create an account, sign out, be refused a wrong password, sign in', async 
   await signOut(page);
 });
 
-test('sign in with the browser: the opened page posts the session back to the app', async () => {
+test('sign in with the browser: the opened page hands the app a code it redeems', async () => {
   const page = ctx.page;
   const web = { email: `web.${process.pid}@example.test`, password: 'web-password' };
   await serviceAuthenticate(service.baseUrl, 'signup', web.email, web.password);
@@ -84,11 +91,18 @@ test('sign in with the browser: the opened page posts the session back to the ap
 
   const signInPage = await browser.page(`${service.baseUrl}/desktop/auth?`);
   const opened = new URL(signInPage.url());
-  expect([...opened.searchParams.keys()]).toEqual(['port', 'state', 'provider']);
+  expect([...opened.searchParams.keys()]).toEqual(['port', 'state', 'provider', 'code_challenge']);
   expect(opened.searchParams.get('state')).toMatch(/^[0-9a-f]{48}$/);
   expect(opened.searchParams.get('provider')).toBe('google');
+  expect(opened.searchParams.get('code_challenge')).toMatch(/^[A-Za-z0-9_-]{43}$/);
   expect(await page.locator('.fw-google-btn').innerText()).toBe('Waiting for Google Sign-In...');
+  expect(await page.locator('.fw-google-cancel').innerText()).toBe('Cancel');
   await page.screenshot({ path: path.join(shots, 'signin-waiting.png') });
+  // The page hands the app a one-time code, never the tokens.
+  const handedOver: string[] = [];
+  signInPage.on('request', (request) => {
+    if (request.url().includes('/callback')) handedOver.push(request.postData() ?? '');
+  });
 
   await signInPage.fill('#fw-email', web.email);
   await signInPage.fill('#fw-password', web.password);
@@ -104,4 +118,6 @@ test('sign in with the browser: the opened page posts the session back to the ap
   );
   expect(await page.locator('.auth-panel').count()).toBe(0);
   expect(browser.opened()).toHaveLength(1);
+  const posted = handedOver.map((body) => Object.keys(JSON.parse(body) as object).sort());
+  expect(posted).toEqual([['code', 'serverUrl', 'state']]);
 });

@@ -53,8 +53,8 @@ TEST_F(CommandsFixture, AllNineAndTheAddedOnesAreRegistered) {
     for (const char* name :
          {"capture_clipboard_now", "write_clipboard_text", "write_clipboard_image",
           "set_capture_paused", "get_capture_paused", "hide_window", "show_window",
-          "start_desktop_oauth_listener", "get_platform_info", "get_storage_key",
-          "paste_into_previous_window"}) {
+          "start_desktop_oauth_listener", "stop_desktop_oauth_listener", "open_desktop_oauth_page",
+          "get_platform_info", "get_storage_key", "paste_into_previous_window"}) {
         EXPECT_TRUE(registry.contains(name)) << name;
     }
 }

@@ -1,67 +1,12 @@
-// The /desktop/auth page in real Chromium: signs in and posts the session to a loopback
-// listener stand-in that speaks the desktop host's callback protocol.
-import { createServer, type IncomingMessage, type Server, type ServerResponse } from 'node:http';
-import { once } from 'node:events';
-import type { AddressInfo } from 'node:net';
+// The /desktop/auth page in real Chromium: signs in and hands a one-time code to a loopback
+// listener stand-in that speaks the desktop host's callback protocol; the code is redeemed at
+// the service only once, and only with the verifier behind the link's challenge.
+import { createHash, randomBytes } from 'node:crypto';
 import { chromium, type Browser } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
+import { startCallbackStandIn as startListener } from './callback-stand-in';
 import { authenticate, startService, type RunningService } from './service-process';
-
-interface Listener {
-  port: number;
-  posts: Record<string, unknown>[];
-  close: () => Promise<void>;
-}
-
-// Answers like the desktop host: CORS for one origin, 204 preflights, a state check on POST.
-async function startListener(allowedOrigin: string, expectedState: string): Promise<Listener> {
-  const posts: Record<string, unknown>[] = [];
-  const cors = {
-    'Access-Control-Allow-Origin': allowedOrigin,
-    'Access-Control-Allow-Methods': 'POST, OPTIONS',
-    'Access-Control-Allow-Headers': 'Content-Type',
-    'Access-Control-Allow-Private-Network': 'true',
-    Vary: 'Origin',
-    Connection: 'close',
-  };
-  const answer = (response: ServerResponse, status: number, body: object) => {
-    response.writeHead(status, { ...cors, 'Content-Type': 'application/json' });
-    response.end(JSON.stringify(body));
-  };
-  const server: Server = createServer((request: IncomingMessage, response: ServerResponse) => {
-    if (request.method === 'OPTIONS') {
-      response.writeHead(204, cors);
-      response.end();
-      return;
-    }
-    if (request.method !== 'POST' || !request.url?.startsWith('/callback')) {
-      answer(response, 404, { error: 'Not found' });
-      return;
-    }
-    let raw = '';
-    request.on('data', (chunk: Buffer) => (raw += chunk.toString('utf8')));
-    request.on('end', () => {
-      let body: Record<string, unknown>;
-      try {
-        body = JSON.parse(raw) as Record<string, unknown>;
-      } catch {
-        answer(response, 400, { error: 'Malformed JSON' });
-        return;
-      }
-      posts.push(body);
-      if (body.state !== expectedState) answer(response, 403, { error: 'Invalid state nonce' });
-      else answer(response, 200, { success: true });
-    });
-  });
-  server.listen(0, '127.0.0.1');
-  await once(server, 'listening');
-  return {
-    port: (server.address() as AddressInfo).port,
-    posts,
-    close: () => new Promise((resolve) => server.close(() => resolve())),
-  };
-}
 
 let service: RunningService;
 let browser: Browser;
@@ -80,15 +25,36 @@ afterAll(async () => {
   await service?.stop();
 });
 
-async function signInThroughPage(listenerPort: number, state: string, password: string) {
+function pkcePair(): { verifier: string; challenge: string } {
+  const verifier = randomBytes(32).toString('base64url');
+  return { verifier, challenge: createHash('sha256').update(verifier).digest('base64url') };
+}
+
+async function redeem(code: unknown, verifier: string) {
+  const answer = await fetch(`${service.baseUrl}/api/desktop/token`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify({ code, code_verifier: verifier }),
+  });
+  return { status: answer.status, body: (await answer.json()) as Record<string, unknown> };
+}
+
+async function signInThroughPage(
+  listenerPort: number,
+  state: string,
+  password: string,
+  challenge: string | null,
+) {
   const page = await browser.newPage();
-  await page.goto(
-    `${service.baseUrl}/desktop/auth?port=${listenerPort}&state=${state}&provider=google`,
-  );
-  await page.fill('#fw-email', 'page@example.com');
-  await page.fill('#fw-password', password);
-  await page.click('#fw-submit');
+  const query = new URLSearchParams({ port: String(listenerPort), state, provider: 'google' });
+  if (challenge !== null) query.set('code_challenge', challenge);
+  await page.goto(`${service.baseUrl}/desktop/auth?${query.toString()}`);
   const status = page.locator('#fw-status.fw-success, #fw-status.fw-error');
+  if (!(await page.isDisabled('#fw-submit'))) {
+    await page.fill('#fw-email', 'page@example.com');
+    await page.fill('#fw-password', password);
+    await page.click('#fw-submit');
+  }
   await status.waitFor();
   const result = { text: await status.textContent(), kind: await status.getAttribute('class') };
   await page.close();
@@ -98,23 +64,36 @@ async function signInThroughPage(listenerPort: number, state: string, password: 
 describe('the desktop sign-in page', () => {
   const state = 'a1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f60718';
 
-  it('posts the whole session to the listener and shows that the app accepted it', async () => {
+  it('hands over a one-time code, never the tokens, that only the verifier redeems once', async () => {
     const listener = await startListener(service.baseUrl, state);
+    const { verifier, challenge } = pkcePair();
     try {
-      const result = await signInThroughPage(listener.port, state, 'page-password');
+      const result = await signInThroughPage(listener.port, state, 'page-password', challenge);
       expect(result.kind).toContain('fw-success');
-      expect(result.text).toContain('accepted');
+      expect(result.text).toContain('received the sign-in');
       expect(listener.posts).toHaveLength(1);
       const posted = listener.posts[0]!;
-      expect(posted).toMatchObject({
-        state,
-        serverUrl: service.baseUrl,
+      expect(Object.keys(posted).sort()).toEqual(['code', 'serverUrl', 'state']);
+      expect(posted).toMatchObject({ state, serverUrl: service.baseUrl });
+
+      // Whoever caught the code at the port cannot redeem it without the app's verifier.
+      const guessed = await redeem(posted.code, pkcePair().verifier);
+      expect(guessed).toEqual({
+        status: 400,
+        body: { error: 'The code verifier does not match this sign-in code' },
+      });
+      const session = await redeem(posted.code, verifier);
+      expect(session.status).toBe(200);
+      expect(session.body).toMatchObject({
         user: { email: 'page@example.com', plan_tier: 'free', max_history_items: 200 },
       });
-      expect(typeof posted.access_token).toBe('string');
-      expect(typeof posted.refresh_token).toBe('string');
-      expect(typeof posted.expires_at).toBe('number');
-      expect(typeof (posted.user as Record<string, unknown>).id).toBe('string');
+      expect(typeof session.body.access_token).toBe('string');
+      expect(typeof session.body.refresh_token).toBe('string');
+      const replayed = await redeem(posted.code, verifier);
+      expect(replayed).toEqual({
+        status: 400,
+        body: { error: 'This sign-in code was already used' },
+      });
     } finally {
       await listener.close();
     }
@@ -122,15 +101,33 @@ describe('the desktop sign-in page', () => {
 
   it("shows the app's refusal and a wrong password without posting", async () => {
     const listener = await startListener(service.baseUrl, 'another-state-entirely-0000');
+    const { challenge } = pkcePair();
     try {
-      const refused = await signInThroughPage(listener.port, state, 'page-password');
+      const refused = await signInThroughPage(listener.port, state, 'page-password', challenge);
       expect(refused.kind).toContain('fw-error');
       expect(refused.text).toContain('Invalid state nonce');
 
-      const wrongPassword = await signInThroughPage(listener.port, state, 'not-the-password');
+      const wrongPassword = await signInThroughPage(
+        listener.port,
+        state,
+        'not-the-password',
+        challenge,
+      );
       expect(wrongPassword.kind).toContain('fw-error');
       expect(wrongPassword.text).toContain('Invalid email or password');
       expect(listener.posts).toHaveLength(1);
+    } finally {
+      await listener.close();
+    }
+  });
+
+  it('hands nothing over on a link without the app’s challenge', async () => {
+    const listener = await startListener(service.baseUrl, state);
+    try {
+      const result = await signInThroughPage(listener.port, state, 'page-password', null);
+      expect(result.kind).toContain('fw-error');
+      expect(result.text).toContain('incomplete');
+      expect(listener.posts).toEqual([]);
     } finally {
       await listener.close();
     }

@@ -1,6 +1,9 @@
 // Two service instances on one PostgreSQL database, as behind a load balancer: realtime crosses
-// instances, concurrent syncs of the same content store it once, a crashed instance loses no
-// acknowledged clip, and a database restart is survived.
+// instances, a desktop sign-in code is spent once whichever instance redeems it, concurrent
+// syncs of the same content store it once, a crashed instance loses no acknowledged clip, and a
+// database restart is survived.
+import { createHash, randomBytes } from 'node:crypto';
+
 import type { RealtimeClient } from '@supabase/realtime-js';
 import { afterAll, afterEach, beforeAll, beforeEach, expect, it } from 'vitest';
 
@@ -163,6 +166,35 @@ it('delivers clips synced through one instance to subscribers of both, once each
     expect((await queue.next()).new).toMatchObject({ id, is_pinned: true });
     expect((await queue.next()).new).toMatchObject({ content: 'marker' });
     expect(queue.pending()).toBe(0);
+  }
+});
+
+it('redeems a desktop sign-in code made on one instance on the other, once', async () => {
+  const page = await authenticate(a.baseUrl, 'signup', 'code@example.com', 'code-password');
+  const verifier = randomBytes(32).toString('base64url');
+  const challenge = createHash('sha256').update(verifier).digest('base64url');
+  const minted = await callApi(
+    a.baseUrl,
+    'POST',
+    '/api/desktop/code',
+    { code_challenge: challenge },
+    page.access_token,
+  );
+  expect(minted.status).toBe(200);
+  const redeem = (service: RunningService) =>
+    callApi(service.baseUrl, 'POST', '/api/desktop/token', {
+      code: minted.json.code,
+      code_verifier: verifier,
+    });
+  const answers = await Promise.all([redeem(b), redeem(a), redeem(b), redeem(a)]);
+  const sessions = answers.filter((answer) => answer.status === 200);
+  expect(sessions).toHaveLength(1);
+  expect(answers.filter((answer) => answer.status === 400)).toHaveLength(3);
+  const token = sessions[0]!.json.access_token as string;
+  for (const service of [a, b]) {
+    expect((await callApi(service.baseUrl, 'GET', '/api/clips', undefined, token)).status).toBe(
+      200,
+    );
   }
 });
 

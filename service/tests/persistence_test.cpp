@@ -110,8 +110,8 @@ TEST(Persistence, StoredClipTimesAndTokensAreMigratedToInstantsAndFamilies) {
                 .run();
         }
         database.execute(
-            "DROP INDEX tokens_by_family; ALTER TABLE tokens DROP COLUMN family; "
-            "PRAGMA user_version = 1");
+            "DROP TABLE desktop_codes; DROP INDEX tokens_by_family; "
+            "ALTER TABLE tokens DROP COLUMN family; PRAGMA user_version = 1");
     }
     TestService migrated(testConfig(), {}, path);
     const auto clips =

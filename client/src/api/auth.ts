@@ -2,7 +2,7 @@
 import { saveStoredSession, serverUrlCandidates } from '../storage';
 import type { SessionUser, StoredSession } from '../storage';
 import { failureMessage } from '../state';
-import { errorText, jsonHeaders, readObjectOrEmpty } from './body';
+import { errorText, jsonHeaders, readObjectOrEmpty, type JsonObject } from './body';
 import type { AuthOutcome } from './records';
 
 export type AuthMode = 'signin' | 'signup';
@@ -38,20 +38,23 @@ export async function authenticate(
       const message = typeof answer.message === 'string' && answer.message ? answer.message : '';
       return { message: message || CONFIRM_EMAIL };
     }
-    // A success without a token cannot make a usable session; storing one would send
-    // "Bearer undefined" on every request.
-    if (typeof answer.access_token !== 'string' || answer.access_token === '') {
-      return { error: errorText(answer, failed) };
-    }
-    const session: StoredSession = {
-      serverUrl: candidate,
-      accessToken: answer.access_token,
-      refreshToken: typeof answer.refresh_token === 'string' ? answer.refresh_token : '',
-      expiresAt: typeof answer.expires_at === 'number' ? answer.expires_at : undefined,
-      user: answer.user as SessionUser,
-    };
+    const session = sessionFromAnswer(candidate, answer);
+    if (!session) return { error: errorText(answer, failed) };
     await saveStoredSession(session);
     return { session };
   }
   return { error: lastFailure };
+}
+
+// The session a successful sign-in answer describes, its user stored as received; none without
+// a token, since storing one would send "Bearer undefined" on every request.
+export function sessionFromAnswer(serverUrl: string, answer: JsonObject): StoredSession | null {
+  if (typeof answer.access_token !== 'string' || answer.access_token === '') return null;
+  return {
+    serverUrl,
+    accessToken: answer.access_token,
+    refreshToken: typeof answer.refresh_token === 'string' ? answer.refresh_token : '',
+    expiresAt: typeof answer.expires_at === 'number' ? answer.expires_at : undefined,
+    user: answer.user as SessionUser,
+  };
 }

@@ -1,5 +1,6 @@
 // The client for the web service's HTTP API.
 export { authenticate, type AuthMode } from './auth';
+export { exchangeSigninCode } from './desktopCode';
 export { refreshSession } from './refresh';
 export {
   authorizedRequest,

@@ -18,6 +18,7 @@ test('the sign-in callback first, then platform and pause before the events in t
   ]);
   expect(host.subscribed()).toEqual([
     'desktop-oauth-callback',
+    'desktop-oauth-browser-failed',
     'clipboard-changed',
     'picker-shown',
     'capture-paused-changed',

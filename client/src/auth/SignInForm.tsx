@@ -25,15 +25,26 @@ export function SignInForm({ auth }: { auth: AuthArea }) {
   };
   return (
     <form class="fw-card-group fw-signin" onSubmit={submit}>
-      <button
-        type="button"
-        class="btn-secondary fw-google-btn"
-        disabled={anyBusy}
-        onClick={() => void auth.startBrowserSignIn()}
-      >
-        {form.browserBusy ? <LoaderCircle class="spin" size={18} aria-hidden /> : <GoogleMark />}
-        <span>{form.browserBusy ? 'Waiting for Google Sign-In...' : 'Continue with Google'}</span>
-      </button>
+      <div class="fw-google-row">
+        <button
+          type="button"
+          class="btn-secondary fw-google-btn"
+          disabled={anyBusy}
+          onClick={() => void auth.startBrowserSignIn()}
+        >
+          {form.browserBusy ? <LoaderCircle class="spin" size={18} aria-hidden /> : <GoogleMark />}
+          <span>{form.browserBusy ? 'Waiting for Google Sign-In...' : 'Continue with Google'}</span>
+        </button>
+        {form.browserBusy && (
+          <button
+            type="button"
+            class="btn-secondary fw-google-cancel"
+            onClick={() => auth.cancelBrowserSignIn()}
+          >
+            Cancel
+          </button>
+        )}
+      </div>
       <div class="fw-divider">
         <span>or continue with email</span>
       </div>

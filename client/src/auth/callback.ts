@@ -4,7 +4,7 @@ import { isRecord, normalizeServerUrl, type SessionUser, type StoredSession } fr
 
 const DEFAULT_HISTORY_ITEMS = 200;
 
-function nonEmptyText(value: unknown): value is string {
+export function nonEmptyText(value: unknown): value is string {
   return typeof value === 'string' && value !== '';
 }
 
@@ -14,15 +14,18 @@ function historyItems(value: unknown): number {
   return Number.isFinite(items) && items !== 0 ? items : DEFAULT_HISTORY_ITEMS;
 }
 
-// Whether the payload may be taken: it carries a token and an email and, while a sign-in waits,
-// that sign-in's nonce. Without a pending sign-in the host's own check of the state stands alone.
-export function acceptsCallback(
+// How a payload may be taken, if at all: "code" for the one-time code of the waiting sign-in,
+// redeemed with its verifier; "session" for the tokens and email an older sign-in page posts.
+// While a sign-in waits, only a payload with its nonce counts; without one, a code has no
+// verifier to redeem it, and the host's own check of the state stands alone for a session.
+export function callbackKind(
   payload: OAuthCallbackPayload,
   pendingNonce: string | null,
-): boolean {
+): 'code' | 'session' | null {
+  if (pendingNonce !== null && payload.state !== pendingNonce) return null;
+  if (nonEmptyText(payload.code)) return pendingNonce === null ? null : 'code';
   const user = isRecord(payload.user) ? payload.user : {};
-  if (!nonEmptyText(payload.access_token) || !nonEmptyText(user.email)) return false;
-  return pendingNonce === null || payload.state === pendingNonce;
+  return nonEmptyText(payload.access_token) && nonEmptyText(user.email) ? 'session' : null;
 }
 
 // The session an accepted payload describes; `configServerUrl` stands in for a missing server URL.

@@ -1,8 +1,8 @@
 // The sign-in flows: email and browser sign-in, adopting a session, password reset, sign-out and
 // what happens when the service ends the session.
-import { authenticate, setSessionExpiredHandler, type AuthMode } from '../api';
+import { authenticate, exchangeSigninCode, setSessionExpiredHandler, type AuthMode } from '../api';
 import type { FrameArea } from '../frame';
-import type { HostPort, OAuthCallbackPayload } from '../host';
+import type { HostPort, OAuthBrowserFailure, OAuthCallbackPayload } from '../host';
 import {
   createStore,
   failureMessage,
@@ -13,11 +13,12 @@ import {
   type Timers,
 } from '../state';
 import { saveStoredSession, type ConfigStore, type StoredSession } from '../storage';
-import { acceptsCallback, sessionFromCallback } from './callback';
+import { callbackKind, nonEmptyText, sessionFromCallback } from './callback';
 import { initialSignInForm, type SignInFormState } from './form';
 import { makeStateNonce, type RandomSource } from './nonce';
+import { codeChallenge, makeCodeVerifier } from './pkce';
 import type { AuthActions } from '../contracts';
-import { desktopAuthUrl, originOf, passwordResetUrl } from './urls';
+import { desktopAuthUrl, originOf, passwordResetUrl, sameService } from './urls';
 
 export const BROWSER_SIGN_IN_MS = 180_000;
 export const SYNC_AFTER_SIGN_IN_MS = 80;
@@ -26,6 +27,39 @@ const BROWSER_WAIT_MESSAGE =
   'Complete Google Sign-In in your browser — Ferrowyn will connect automatically.';
 const BROWSER_TIMED_OUT = 'Google Sign-In timed out. Click "Continue with Google" to try again.';
 const SESSION_EXPIRED = 'Cloud session expired — sign in again to sync to Dashboard';
+const OPEN_FAILED_PREFIX = 'Failed to open the browser: ';
+
+// The host's reason, without the prefix its command errors carry.
+function browserNotOpened(reason: string): string {
+  const detail = reason.startsWith(OPEN_FAILED_PREFIX)
+    ? reason.slice(OPEN_FAILED_PREFIX.length)
+    : reason;
+  return detail
+    ? `Could not open your browser for Google Sign-In: ${detail}.`
+    : 'Could not open your browser for Google Sign-In.';
+}
+
+// Names both services by their origins (a payload's text only when it is no address at all).
+function foreignService(theirs: string, ours: string): string {
+  const shown = (url: string) => {
+    try {
+      return originOf(url);
+    } catch {
+      return url.slice(0, 80);
+    }
+  };
+  return `Google Sign-In refused: the sign-in came from ${shown(theirs)}, not from ${shown(ours)}, the service this app uses.`;
+}
+
+// One browser sign-in: the nonce the listener checks, the verifier that redeems the page's code
+// (it never leaves this closure), the listener's port and the page's address once known.
+interface BrowserAttempt {
+  nonce: string;
+  verifier: string;
+  port: number | null;
+  url: string | null;
+  redeeming: boolean;
+}
 
 export interface AuthContext {
   deps: { host: HostPort; timers: Timers };
@@ -51,11 +85,15 @@ export interface AuthArea extends AuthActions {
   setPassword(password: string): void;
   submitEmailAuth(): Promise<void>;
   startBrowserSignIn(): Promise<void>;
+  // Gives up the waiting browser sign-in: its listener closes and nothing it brings is taken.
+  cancelBrowserSignIn(): void;
   handleOAuthCallback(payload: OAuthCallbackPayload): Promise<void>;
+  handleBrowserFailure(failure: OAuthBrowserFailure): void;
   openPasswordReset(): Promise<void>;
   // The session-expired handler.
   endExpiredSession(): Promise<void>;
-  // Subscribes to the sign-in callback and installs the expiry handler; the answer ends both.
+  // Subscribes to the sign-in callback and the browser's failure and installs the expiry handler;
+  // the answer ends them.
   start(): Promise<Dispose>;
 }
 
@@ -65,7 +103,7 @@ export function createAuth(context: AuthContext, options: AuthOptions = {}): Aut
   const form = createStore(initialSignInForm());
   const timeout = timerSlot(timers);
   const laterSync = timerSlot(timers);
-  let pendingNonce: string | null = null;
+  let attempt: BrowserAttempt | null = null;
 
   function adopt(adopted: StoredSession, toast: string): void {
     context.config.change({ serverUrl: adopted.serverUrl });
@@ -77,8 +115,13 @@ export function createAuth(context: AuthContext, options: AuthOptions = {}): Aut
     laterSync.start(SYNC_AFTER_SIGN_IN_MS, () => void options.syncNow?.({ withMessages: false }));
   }
 
+  function stopListener(port: number | null): void {
+    if (port !== null) void host.stopDesktopOAuthListener(port).catch(() => undefined);
+  }
+
   function endBrowserWait(fields: Partial<SignInFormState>): void {
-    pendingNonce = null;
+    stopListener(attempt?.port ?? null);
+    attempt = null;
     timeout.cancel();
     patch(form, { browserBusy: false, ...fields });
   }
@@ -98,28 +141,79 @@ export function createAuth(context: AuthContext, options: AuthOptions = {}): Aut
 
   async function startBrowserSignIn(): Promise<void> {
     patch(form, { error: null, message: null, browserBusy: true });
-    const nonce = makeStateNonce(options.random);
-    pendingNonce = nonce;
+    const current: BrowserAttempt = {
+      nonce: makeStateNonce(options.random),
+      verifier: makeCodeVerifier(options.random),
+      port: null,
+      url: null,
+      redeeming: false,
+    };
+    attempt = current;
+    const live = () => attempt === current;
+    let url: string;
     try {
       const origin = originOf(context.config.get().serverUrl);
-      const port = await host.startDesktopOAuthListener(nonce, origin);
-      if (pendingNonce !== nonce) return;
-      await host.openExternalUrl(desktopAuthUrl(origin, port, nonce));
-      if (pendingNonce !== nonce) return;
-      patch(form, { message: BROWSER_WAIT_MESSAGE });
-      timeout.start(BROWSER_SIGN_IN_MS, () => {
-        if (pendingNonce === nonce) endBrowserWait({ message: null, error: BROWSER_TIMED_OUT });
-      });
+      const challenge = await codeChallenge(current.verifier);
+      current.port = await host.startDesktopOAuthListener(current.nonce, origin);
+      // Cancelled while the listener started: it has no one to wait for.
+      if (!live()) return stopListener(current.port);
+      url = desktopAuthUrl(origin, current.port, current.nonce, challenge);
+      current.url = url;
     } catch (failure: unknown) {
-      if (pendingNonce !== nonce) return;
-      endBrowserWait({ error: failureMessage(failure) || 'Could not start Google Sign-In.' });
+      if (live())
+        endBrowserWait({ error: failureMessage(failure) || 'Could not start Google Sign-In.' });
+      return;
     }
+    try {
+      await host.openDesktopOAuthPage(url);
+    } catch (failure: unknown) {
+      if (live()) endBrowserWait({ error: browserNotOpened(failureMessage(failure)) });
+      return;
+    }
+    if (!live()) return;
+    patch(form, { message: BROWSER_WAIT_MESSAGE });
+    timeout.start(BROWSER_SIGN_IN_MS, () => {
+      if (live()) endBrowserWait({ message: null, error: BROWSER_TIMED_OUT });
+    });
+  }
+
+  function cancelBrowserSignIn(): void {
+    if (attempt) endBrowserWait({ message: null, error: null });
+  }
+
+  // An opener that failed after it started: the page it was to open never showed.
+  function handleBrowserFailure(failure: OAuthBrowserFailure): void {
+    if (!attempt || attempt.redeeming || attempt.url !== failure.url) return;
+    endBrowserWait({ message: null, error: browserNotOpened(failure.error) });
   }
 
   async function handleOAuthCallback(payload: OAuthCallbackPayload): Promise<void> {
-    if (!acceptsCallback(payload, pendingNonce)) return;
+    const pending = attempt;
+    const kind = callbackKind(payload, pending?.nonce ?? null);
+    if (!kind || pending?.redeeming) return;
+    // Whatever the payload names, the session is only ever taken from, and asked of, the
+    // configured service.
+    const configured = context.config.get().serverUrl;
+    if (nonEmptyText(payload.serverUrl) && !sameService(payload.serverUrl, configured)) {
+      endBrowserWait({ message: null, error: foreignService(payload.serverUrl, configured) });
+      return;
+    }
+    let adopted: StoredSession;
+    if (kind === 'code' && pending) {
+      pending.redeeming = true;
+      timeout.cancel();
+      const outcome = await exchangeSigninCode(configured, String(payload.code), pending.verifier);
+      if (attempt !== pending) return;
+      if (!('session' in outcome)) {
+        const reason = 'error' in outcome ? outcome.error : outcome.message;
+        endBrowserWait({ message: null, error: `Google Sign-In failed: ${reason}` });
+        return;
+      }
+      adopted = outcome.session;
+    } else {
+      adopted = sessionFromCallback(payload, configured);
+    }
     endBrowserWait({});
-    const adopted = sessionFromCallback(payload, context.config.get().serverUrl);
     await saveStoredSession(adopted);
     adopt(adopted, `Signed in with Google as ${adopted.user.email}`);
     patch(form, { error: null, message: null });
@@ -138,6 +232,8 @@ export function createAuth(context: AuthContext, options: AuthOptions = {}): Aut
     await saveStoredSession(null);
     session.update(() => null);
     patch(frame.state, { collections: [] });
+    // The form comes back to sign in again, not in the mode the account was made with.
+    patch(form, { mode: 'signin' });
     frame.showToast('Signed out (local capture still active)');
   }
 
@@ -147,6 +243,7 @@ export function createAuth(context: AuthContext, options: AuthOptions = {}): Aut
     await saveStoredSession(null);
     session.update(() => null);
     patch(frame.state, { sessionExpired: true });
+    patch(form, { mode: 'signin' });
     frame.showToast(SESSION_EXPIRED);
   }
 
@@ -157,7 +254,9 @@ export function createAuth(context: AuthContext, options: AuthOptions = {}): Aut
     setPassword: (password) => patch(form, { password }),
     submitEmailAuth,
     startBrowserSignIn,
+    cancelBrowserSignIn,
     handleOAuthCallback,
+    handleBrowserFailure,
     openPasswordReset,
     signOut,
     endExpiredSession,
@@ -166,8 +265,10 @@ export function createAuth(context: AuthContext, options: AuthOptions = {}): Aut
       const unlisten = await host.onDesktopOAuthCallback((payload) => {
         void handleOAuthCallback(payload);
       });
+      const unlistenFailure = await host.onDesktopOAuthBrowserFailed(handleBrowserFailure);
       return () => {
         unlisten();
+        unlistenFailure();
         setSessionExpiredHandler(null);
         timeout.cancel();
         laterSync.cancel();

@@ -2,7 +2,7 @@
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import { fetchCollections, refreshSession, setApiClock } from '../api';
 import { createApp, type App } from '../app';
-import { loadStoredSession, saveStoredSession } from '../storage';
+import { loadStoredSession, saveStoredSession, type StoredSession } from '../storage';
 import {
   fakeHost,
   installFreshStores,
@@ -130,18 +130,42 @@ describe('email sign-in', () => {
 
 describe('browser sign-in', () => {
   const origin = () => serviceUrl();
+  const WAITING = 'Complete Google Sign-In in your browser — Ferrowyn will connect automatically.';
 
-  async function started(): Promise<{ nonce: string }> {
+  async function started(): Promise<{ nonce: string; url: string; challenge: string }> {
     host.oauthPort = 45678;
     await auth.startBrowserSignIn();
-    const listener = host.calls.find((call) => call.command === 'start_desktop_oauth_listener');
+    const listener = host.calls
+      .filter((call) => call.command === 'start_desktop_oauth_listener')
+      .at(-1);
     const [nonce, allowedOrigin] = listener?.args as [string, string];
     expect(nonce).toMatch(/^[0-9a-f]{48}$/);
     expect(allowedOrigin).toBe(origin());
-    return { nonce };
+    const opened = host.calls.filter((call) => call.command === 'open_desktop_oauth_page').at(-1);
+    const url = opened?.args[0] as string;
+    const challenge = new URL(url).searchParams.get('code_challenge') ?? '';
+    expect(challenge).toMatch(/^[A-Za-z0-9_-]{43}$/);
+    return { nonce, url, challenge };
   }
 
-  async function callbackFor(state: string, extra: Record<string, unknown> = {}) {
+  const stops = () =>
+    host.calls.filter((call) => call.command === 'stop_desktop_oauth_listener').map((c) => c.args);
+
+  // What the service's sign-in page does: sign the user in, then ask for a one-time code bound to
+  // the challenge in its link.
+  async function codeFor(challenge: string): Promise<{ code: string; page: StoredSession }> {
+    const page = await signUp();
+    const answer = await fetch(`${serviceUrl()}/api/desktop/code`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${page.accessToken}` },
+      body: JSON.stringify({ code_challenge: challenge }),
+    });
+    const { code } = (await answer.json()) as { code: string };
+    return { code, page };
+  }
+
+  // What an older sign-in page posts: the session itself.
+  async function sessionPayload(state: string, extra: Record<string, unknown> = {}) {
     const session = await signUp();
     return {
       session,
@@ -157,32 +181,116 @@ describe('browser sign-in', () => {
     };
   }
 
-  test('opens the page with port and nonce, waits, and adopts the posted session', async () => {
-    const { nonce } = await started();
-    expect(host.calls.find((call) => call.command === 'open_url')?.args).toEqual([
-      `${origin()}/desktop/auth?port=45678&state=${nonce}&provider=google`,
-    ]);
-    expect(form()).toMatchObject({
-      browserBusy: true,
-      message: 'Complete Google Sign-In in your browser — Ferrowyn will connect automatically.',
-    });
+  test('opens the page with port, nonce and challenge, and redeems its code for a session', async () => {
+    const { nonce, url, challenge } = await started();
+    expect(url).toBe(
+      `${origin()}/desktop/auth?port=45678&state=${nonce}&provider=google&code_challenge=${challenge}`,
+    );
+    expect(form()).toMatchObject({ browserBusy: true, message: WAITING });
 
-    const { payload, session } = await callbackFor('another-attempt');
-    host.emit('desktop-oauth-callback', payload);
-    await timers.advance(0);
+    const { code, page } = await codeFor(challenge);
+    host.emit('desktop-oauth-callback', { state: 'another-attempt', code, serverUrl: origin() });
+    await host.idle();
     expect(app.session.get()).toBeNull();
 
-    host.emit('desktop-oauth-callback', { ...payload, state: nonce });
+    host.emit('desktop-oauth-callback', { state: nonce, code, serverUrl: origin() });
     await vi.waitFor(() => expect(app.session.get()).not.toBeNull());
-    expect(await loadStoredSession()).toEqual(session);
+    const adopted = app.session.get();
+    expect(adopted).toMatchObject({ serverUrl: origin(), user: { email: page.user.email } });
+    // A session of the app's own, not the page's.
+    expect(adopted?.accessToken).not.toBe(page.accessToken);
+    expect(await loadStoredSession()).toEqual(adopted);
     expect(form()).toMatchObject({ browserBusy: false, message: null, error: null });
     expect(frame()).toMatchObject({
       screen: 'picker',
-      toast: `Signed in with Google as ${session.user.email}`,
+      toast: `Signed in with Google as ${page.user.email}`,
     });
+    expect(stops()).toEqual([[45678]]);
     await timers.advance(BROWSER_SIGN_IN_MS);
     expect(form().error).toBeNull();
     expect(syncNow).toHaveBeenCalledTimes(1);
+  });
+
+  test('a code the service refuses ends the wait with its reason', async () => {
+    const { nonce } = await started();
+    host.emit('desktop-oauth-callback', { state: nonce, code: 'made-up', serverUrl: origin() });
+    await vi.waitFor(() => expect(form().browserBusy).toBe(false));
+    expect(form()).toMatchObject({
+      message: null,
+      error: 'Google Sign-In failed: Unknown sign-in code',
+    });
+    expect(app.session.get()).toBeNull();
+    expect(await loadStoredSession()).not.toEqual(expect.objectContaining({ serverUrl: origin() }));
+  });
+
+  test('an older page’s session payload is still taken', async () => {
+    const { nonce } = await started();
+    const { payload, session } = await sessionPayload(nonce);
+    host.emit('desktop-oauth-callback', payload);
+    await vi.waitFor(() => expect(app.session.get()).not.toBeNull());
+    expect(await loadStoredSession()).toEqual(session);
+    expect(frame().toast).toBe(`Signed in with Google as ${session.user.email}`);
+  });
+
+  test('a sign-in from another service is refused and nothing is sent there', async () => {
+    const elsewhere = await startHttpFixture({});
+    fixture = elsewhere;
+    const refusal = `Google Sign-In refused: the sign-in came from ${elsewhere.url}, not from ${origin()}, the service this app uses.`;
+    const { nonce } = await started();
+    host.emit('desktop-oauth-callback', { state: nonce, code: 'c-1', serverUrl: elsewhere.url });
+    await host.idle();
+    expect(form()).toMatchObject({ browserBusy: false, message: null, error: refusal });
+    // An older page's payload naming it, with no sign-in waiting, fares no better.
+    const { payload } = await sessionPayload('', { serverUrl: `${elsewhere.url}/` });
+    host.emit('desktop-oauth-callback', payload);
+    await host.idle();
+    expect(form().error).toBe(refusal);
+    expect(app.session.get()).toBeNull();
+    expect(app.config.get().serverUrl).toBe(origin());
+    expect(elsewhere.requests).toEqual([]);
+  });
+
+  test('Cancel ends the wait and closes the listener; what comes later is ignored', async () => {
+    const { nonce, challenge } = await started();
+    auth.cancelBrowserSignIn();
+    expect(form()).toMatchObject({ browserBusy: false, message: null, error: null });
+    expect(stops()).toEqual([[45678]]);
+    const { code } = await codeFor(challenge);
+    host.emit('desktop-oauth-callback', { state: nonce, code, serverUrl: origin() });
+    await host.idle();
+    await timers.advance(BROWSER_SIGN_IN_MS);
+    expect(app.session.get()).toBeNull();
+    expect(form().error).toBeNull();
+  });
+
+  test('a browser that cannot be opened ends the wait and says so', async () => {
+    host.failures.set(
+      'open_desktop_oauth_page',
+      'Failed to open the browser: no program to open web pages was found',
+    );
+    await auth.startBrowserSignIn();
+    expect(form()).toMatchObject({
+      browserBusy: false,
+      error:
+        'Could not open your browser for Google Sign-In: no program to open web pages was found.',
+    });
+    expect(stops()).toHaveLength(1);
+
+    host.failures.delete('open_desktop_oauth_page');
+    const { url } = await started();
+    // The opener of an earlier attempt is not this one's.
+    host.emit('desktop-oauth-browser-failed', {
+      url: `${url}x`,
+      error: 'no web browser was found',
+    });
+    expect(form()).toMatchObject({ browserBusy: true, message: WAITING });
+    host.emit('desktop-oauth-browser-failed', { url, error: 'no web browser was found' });
+    expect(form()).toMatchObject({
+      browserBusy: false,
+      message: null,
+      error: 'Could not open your browser for Google Sign-In: no web browser was found.',
+    });
+    expect(stops()).toHaveLength(2);
   });
 
   test('times out after 180 s when nothing comes back', async () => {
@@ -204,13 +312,13 @@ describe('browser sign-in', () => {
     host.failures.set('start_desktop_oauth_listener', hostError);
     await auth.startBrowserSignIn();
     expect(form()).toMatchObject({ browserBusy: false, error: shown ?? hostError });
-    expect(host.commandNames()).not.toContain('open_url');
+    expect(host.commandNames()).not.toContain('open_desktop_oauth_page');
     await timers.advance(BROWSER_SIGN_IN_MS);
     expect(form().error).toBe(shown ?? hostError);
   });
 
   test('a session without a refresh token ends as expired when it nears its expiry', async () => {
-    const { payload, session } = await callbackFor('', { refresh_token: undefined });
+    const { payload, session } = await sessionPayload('', { refresh_token: undefined });
     host.emit('desktop-oauth-callback', payload);
     await vi.waitFor(() => expect(app.session.get()).not.toBeNull());
     expect(app.session.get()?.refreshToken).toBe('');
@@ -240,6 +348,7 @@ describe('password reset and sign-out', () => {
 
   test('sign-out locks the vault, forgets the session and the collections, keeps the clips', async () => {
     const session = await signUp();
+    auth.setMode('signup');
     app.session.update(() => session);
     app.frame.state.update((state) => ({ ...state, collections: [{ id: 'c1', name: 'Work' }] }));
     const clips = app.clips.get();
@@ -253,6 +362,8 @@ describe('password reset and sign-out', () => {
       toast: 'Signed out (local capture still active)',
     });
     expect(app.clips.get()).toBe(clips);
+    // The form is back to sign in, whatever mode the account was made in.
+    expect(form().mode).toBe('signin');
   });
 
   test('an expiry reported after sign-out changes nothing', async () => {

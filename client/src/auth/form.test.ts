@@ -106,7 +106,7 @@ describe('against the service', () => {
 });
 
 describe('browser sign-in', () => {
-  test('waits with a spinner and its message while the email form stays usable, then times out', async () => {
+  test('waits with a spinner, its message and Cancel while the email form stays usable, then times out or is cancelled', async () => {
     const dark = await openForm('dark');
     await dark.click('.fw-google-btn');
     await dark.waitForSelector('.fw-google-btn .spin');
@@ -116,6 +116,8 @@ describe('browser sign-in', () => {
     expect(await dark.locator('.fw-signin-message').innerText()).toBe(
       'Complete Google Sign-In in your browser — Ferrowyn will connect automatically.',
     );
+    expect(await dark.locator('.fw-google-cancel').innerText()).toBe('Cancel');
+    expect(await dark.isDisabled('.fw-google-cancel')).toBe(false);
     await dark.screenshot({ path: '/tmp/fw-signin-dark-waiting.png' });
     await dark.evaluate(() => globalThis.fwForm.timers.advance(180_000));
     await dark.waitForSelector('.fw-signin-error');
@@ -123,6 +125,17 @@ describe('browser sign-in', () => {
       'Google Sign-In timed out. Click "Continue with Google" to try again.',
     );
     expect(await dark.isDisabled('.fw-google-btn')).toBe(false);
+    expect(await dark.locator('.fw-google-cancel').count()).toBe(0);
+
+    await dark.click('.fw-google-btn');
+    await dark.click('.fw-google-cancel');
+    await dark.waitForSelector('.fw-google-cancel', { state: 'detached' });
+    expect(await dark.locator('.fw-google-btn').innerText()).toBe('Continue with Google');
+    expect(await dark.locator('.fw-signin-message, .fw-signin-error').count()).toBe(0);
+    const stopped = await dark.evaluate(() =>
+      globalThis.fwForm.host.commandNames().filter((name) => name.includes('oauth')),
+    );
+    expect(stopped.at(-1)).toBe('stop_desktop_oauth_listener');
     await dark.close();
   });
 });

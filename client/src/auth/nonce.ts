@@ -4,7 +4,7 @@ export const NONCE_BYTES = 24;
 
 export type RandomSource = (bytes: Uint8Array) => Uint8Array;
 
-const systemRandom: RandomSource = (bytes) => crypto.getRandomValues(bytes);
+export const systemRandom: RandomSource = (bytes) => crypto.getRandomValues(bytes);
 
 export function makeStateNonce(random: RandomSource = systemRandom): string {
   const bytes = random(new Uint8Array(NONCE_BYTES));

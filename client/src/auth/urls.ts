@@ -6,9 +6,28 @@ export function originOf(baseUrl: string): string {
   return new URL(normalizeServerUrl(baseUrl)).origin;
 }
 
-export function desktopAuthUrl(origin: string, port: number, state: string): string {
-  const query = new URLSearchParams({ port: String(port), state, provider: 'google' });
+export function desktopAuthUrl(
+  origin: string,
+  port: number,
+  state: string,
+  challenge: string,
+): string {
+  const query = new URLSearchParams({
+    port: String(port),
+    state,
+    provider: 'google',
+    code_challenge: challenge,
+  });
   return `${origin}/desktop/auth?${query.toString()}`;
+}
+
+// Whether two base URLs name the same service: the same scheme, host and port.
+export function sameService(baseUrl: string, other: string): boolean {
+  try {
+    return originOf(baseUrl) === originOf(other);
+  } catch {
+    return false;
+  }
 }
 
 // The reset page, with the email filled in when one is typed.

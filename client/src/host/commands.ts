@@ -133,3 +133,18 @@ export async function startWindowDragging(): Promise<void> {
   const bridge = hostBridge();
   if (bridge) await bridge.startDragging();
 }
+
+// Ends the sign-in listener on `port` before its time (a browser sign-in given up); nothing in
+// a browser or when none listens there.
+export async function stopDesktopOAuthListener(port: number): Promise<void> {
+  const bridge = hostBridge();
+  if (bridge) await bridge.invoke('stop_desktop_oauth_listener', { port });
+}
+
+// Opens the browser sign-in page; rejects with "Failed to open the browser: …" when no browser
+// can be started. An opener that fails afterwards is reported by "desktop-oauth-browser-failed".
+export async function openDesktopOAuthPage(url: string): Promise<void> {
+  const bridge = hostBridge();
+  if (!bridge) throw new Error(SIGN_IN_NEEDS_HOST);
+  await bridge.invoke('open_desktop_oauth_page', { url });
+}

@@ -1,9 +1,16 @@
 // One subscription wrapper per host event; without the host each resolves with a no-op
 // unsubscribe and its handler never runs.
 import { listen } from './bridge';
-import type { ClipboardPayload, OAuthCallbackPayload, Unlisten } from './types';
+import type {
+  ClipboardPayload,
+  OAuthBrowserFailure,
+  OAuthCallbackPayload,
+  Unlisten,
+} from './types';
 
-export function onClipboardChanged(handler: (payload: ClipboardPayload) => void): Promise<Unlisten> {
+export function onClipboardChanged(
+  handler: (payload: ClipboardPayload) => void,
+): Promise<Unlisten> {
   return listen<ClipboardPayload>('clipboard-changed', (event) => handler(event.payload));
 }
 
@@ -23,4 +30,12 @@ export function onDesktopOAuthCallback(
   handler: (payload: OAuthCallbackPayload) => void,
 ): Promise<Unlisten> {
   return listen<OAuthCallbackPayload>('desktop-oauth-callback', (event) => handler(event.payload));
+}
+
+export function onDesktopOAuthBrowserFailed(
+  handler: (failure: OAuthBrowserFailure) => void,
+): Promise<Unlisten> {
+  return listen<OAuthBrowserFailure>('desktop-oauth-browser-failed', (event) =>
+    handler(event.payload),
+  );
 }

@@ -5,6 +5,7 @@ import {
   getLaunchAtLogin,
   getPlatformInfo,
   hideWindow,
+  openDesktopOAuthPage,
   openExternalUrl,
   pasteIntoPreviousWindow,
   setCapturePaused,
@@ -12,6 +13,7 @@ import {
   showWindow,
   startDesktopOAuthListener,
   startWindowDragging,
+  stopDesktopOAuthListener,
   writeClipboardImage,
   writeClipboardText,
 } from './commands';
@@ -19,6 +21,7 @@ import { isInsideHost } from './bridge';
 import {
   onCapturePausedChanged,
   onClipboardChanged,
+  onDesktopOAuthBrowserFailed,
   onDesktopOAuthCallback,
   onOpenDashboardRequested,
   onPickerShown,
@@ -36,6 +39,8 @@ export interface HostPort {
   showWindow: typeof showWindow;
   openExternalUrl: typeof openExternalUrl;
   startDesktopOAuthListener: typeof startDesktopOAuthListener;
+  stopDesktopOAuthListener: typeof stopDesktopOAuthListener;
+  openDesktopOAuthPage: typeof openDesktopOAuthPage;
   startWindowDragging: typeof startWindowDragging;
   getLaunchAtLogin: typeof getLaunchAtLogin;
   setLaunchAtLogin: typeof setLaunchAtLogin;
@@ -45,6 +50,7 @@ export interface HostPort {
   onCapturePausedChanged: typeof onCapturePausedChanged;
   onOpenDashboardRequested: typeof onOpenDashboardRequested;
   onDesktopOAuthCallback: typeof onDesktopOAuthCallback;
+  onDesktopOAuthBrowserFailed: typeof onDesktopOAuthBrowserFailed;
 }
 
 export const hostPort: HostPort = {
@@ -58,6 +64,8 @@ export const hostPort: HostPort = {
   showWindow,
   openExternalUrl,
   startDesktopOAuthListener,
+  stopDesktopOAuthListener,
+  openDesktopOAuthPage,
   startWindowDragging,
   getLaunchAtLogin,
   setLaunchAtLogin,
@@ -67,4 +75,5 @@ export const hostPort: HostPort = {
   onCapturePausedChanged,
   onOpenDashboardRequested,
   onDesktopOAuthCallback,
+  onDesktopOAuthBrowserFailed,
 };

@@ -33,6 +33,12 @@ export interface ClipboardTextOptions {
 // What the browser sign-in page posted back to the loopback listener.
 export type OAuthCallbackPayload = Record<string, unknown>;
 
+// A browser opener that ended in failure: the page it was to open, and why.
+export interface OAuthBrowserFailure {
+  url: string;
+  error: string;
+}
+
 export type Unlisten = () => void;
 
 export interface HostEvent<T> {

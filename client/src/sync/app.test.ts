@@ -64,6 +64,8 @@ afterEach(() => stop());
 async function signInWithBrowser(): Promise<Awaited<ReturnType<typeof signUp>>> {
   const session = await signUp();
   await saveStoredSession(null);
+  // The app takes a browser sign-in only from the service it is configured for.
+  app.config.change({ serverUrl: session.serverUrl });
   host.emit('desktop-oauth-callback', {
     access_token: session.accessToken,
     refresh_token: session.refreshToken,

@@ -4,6 +4,7 @@ import {
   type ClipboardPayload,
   type ClipboardTextOptions,
   type HostPort,
+  type OAuthBrowserFailure,
   type OAuthCallbackPayload,
   type PlatformInfo,
   type Unlisten,
@@ -19,7 +20,8 @@ type EventName =
   | 'picker-shown'
   | 'capture-paused-changed'
   | 'open-dashboard-requested'
-  | 'desktop-oauth-callback';
+  | 'desktop-oauth-callback'
+  | 'desktop-oauth-browser-failed';
 
 export interface FakeHost extends HostPort {
   readonly calls: HostCall[];
@@ -37,6 +39,7 @@ export interface FakeHost extends HostPort {
   emit(event: 'clipboard-changed', payload: ClipboardPayload): void;
   emit(event: 'capture-paused-changed', payload: boolean): void;
   emit(event: 'desktop-oauth-callback', payload: OAuthCallbackPayload): void;
+  emit(event: 'desktop-oauth-browser-failed', payload: OAuthBrowserFailure): void;
   emit(event: 'picker-shown' | 'open-dashboard-requested'): void;
   // Resolves once every command called so far has answered (some answer after real async work).
   idle(): Promise<void>;
@@ -131,6 +134,9 @@ export function fakeHost(): FakeHost {
     openExternalUrl: (url) => command('open_url', [url], () => undefined),
     startDesktopOAuthListener: (expectedState, allowedOrigin) =>
       command('start_desktop_oauth_listener', [expectedState, allowedOrigin], () => host.oauthPort),
+    stopDesktopOAuthListener: (port) =>
+      command('stop_desktop_oauth_listener', [port], () => undefined),
+    openDesktopOAuthPage: (url) => command('open_desktop_oauth_page', [url], () => undefined),
     startWindowDragging: () => command('start_window_dragging', [], () => undefined),
     getLaunchAtLogin: () => command('get_launch_at_login', [], () => host.launchAtLogin),
     setLaunchAtLogin: (enabled) =>
@@ -143,6 +149,7 @@ export function fakeHost(): FakeHost {
     onCapturePausedChanged: (handler) => subscribe('capture-paused-changed', handler),
     onOpenDashboardRequested: (handler) => subscribe('open-dashboard-requested', () => handler()),
     onDesktopOAuthCallback: (handler) => subscribe('desktop-oauth-callback', handler),
+    onDesktopOAuthBrowserFailed: (handler) => subscribe('desktop-oauth-browser-failed', handler),
     emit(event: EventName, payload?: unknown) {
       for (const entry of handlers.filter((candidate) => candidate.event === event)) {
         entry.handler(payload);

@@ -83,6 +83,17 @@ void register_host_commands(CommandRegistry& registry, const HostServices& host)
                  host.signin ? start_listener_command(*host.signin)
                              : not_available("start_desktop_oauth_listener"));
 
+    // --- stop_desktop_oauth_listener (added command: a browser sign-in given up) --------------
+    registry.add("stop_desktop_oauth_listener", {{"port", ArgType::Number}},
+                 host.signin ? stop_listener_command(*host.signin)
+                             : not_available("stop_desktop_oauth_listener"));
+
+    // --- open_desktop_oauth_page (added command: the sign-in page, its opener watched) ---------
+    // An opener that fails afterwards sends "desktop-oauth-browser-failed" with `url` and `error`.
+    registry.add("open_desktop_oauth_page", {{"url", ArgType::String}},
+                 host.signin_browser ? open_page_command(*host.signin_browser)
+                                     : not_available("open_desktop_oauth_page"));
+
     // --- get_platform_info --------------------------------------------------------------------
     registry.add("get_platform_info", {}, [host](const json&) -> CommandResult {
         return platform_info(

@@ -14,6 +14,7 @@
 
 namespace ferrowyn {
 
+class BrowserLauncher;
 class ClipboardService;
 class PreviousWindow;
 class SigninCallbackListener;
@@ -38,6 +39,9 @@ struct HostServices {
     // How the host reaches the clipboard, named on the settings screen's OS line; not reported
     // when empty.
     std::string clipboard_way = {};
+    // Opens the browser sign-in page; without it "open_desktop_oauth_page" answers "not
+    // available".
+    const BrowserLauncher* signin_browser = nullptr;
 };
 
 void register_host_commands(CommandRegistry& registry, const HostServices& host);

@@ -2,7 +2,9 @@
 #include "app/host_app.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QGuiApplication>
+#include <QUrl>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
@@ -89,6 +91,16 @@ Status HostApp::start() {
                     Qt::QueuedConnection);
             }},
         default_service_origin());
+    // The sign-in page opens through xdg-open, watched so that a browser that cannot start is
+    // reported; without xdg-open, Qt's own way of opening web pages.
+    signin_browser_ = std::make_unique<BrowserLauncher>(BrowserLaunchParts{
+        {"xdg-open"},
+        [](const std::string& url) {
+            return QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode));
+        },
+        [this](const std::string& url, const std::string& reason) {
+            events_->emit("desktop-oauth-browser-failed", {{"url", url}, {"error", reason}});
+        }});
     focus_ = make_input_focus();
     previous_window_ = std::make_unique<PreviousWindow>(
         *focus_,
@@ -106,7 +118,7 @@ Status HostApp::start() {
                          return session_notes({is_wayland_session(system_environment()),
                                                clipboard_way_, desktop_shortcut_bound_});
                      },
-                     std::string(clipboard_way_label(clipboard_way_))});
+                     std::string(clipboard_way_label(clipboard_way_)), signin_browser_.get()});
 
     page_ = std::make_unique<WebPage>(profile_.get(), context_.own_origin);
     page_->setWebChannel(channel_.get());

@@ -19,6 +19,7 @@
 #include "platform/desktop_shortcut.h"
 #include "platform/global_hotkey.h"
 #include "platform/input_focus.h"
+#include "signin/browser_launch.h"
 #include "signin/signin_callback_listener.h"
 #include "tray/tray_icon.h"
 #include "window/main_window.h"
@@ -73,6 +74,7 @@ class HostApp {
     ClipboardWay clipboard_way_ = ClipboardWay::InMemory;
     std::unique_ptr<ClipboardService> clipboard_;
     std::unique_ptr<SigninCallbackListener> signin_;
+    std::unique_ptr<BrowserLauncher> signin_browser_;
 };
 
 }  // namespace ferrowyn

@@ -47,3 +47,15 @@ elseif(FW_PLATFORM STREQUAL "fake")
 else()
   message(FATAL_ERROR "FW_PLATFORM must be linux or fake, not ${FW_PLATFORM}")
 endif()
+
+# Who owns the peer of a loopback connection, for the sign-in listener: plain C++, no Qt. The
+# fake tells nobody apart, so a listener on it turns every peer away.
+if(FW_PLATFORM STREQUAL "linux")
+  add_library(fw_peer_owner STATIC
+    ${FW_PLATFORM_DIR}/linux/tcp_socket_table.cpp
+    ${FW_PLATFORM_DIR}/linux/loopback_peer_owner.cpp)
+  add_subdirectory(${FW_PLATFORM_DIR}/linux/tests)
+else()
+  add_library(fw_peer_owner STATIC ${FW_PLATFORM_DIR}/fake/fake_peer_owner.cpp)
+endif()
+target_include_directories(fw_peer_owner PUBLIC ${FW_HOST_SRC})

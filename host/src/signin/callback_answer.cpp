@@ -58,8 +58,12 @@ CallbackDecision decide_callback(const HttpRequest& request, std::string_view ex
         !same_bytes(state->get_ref<const std::string&>(), expected_state)) {
         return {CallbackAnswer::InvalidState, nullptr};
     }
-    const auto* token = member("access_token");
-    if (!token || !token->is_string() || token->get_ref<const std::string&>().empty()) {
+    // A page that speaks the code exchange posts a one-time `code`; an older one the tokens.
+    const auto non_empty_text = [&member](const char* name) {
+        const auto* value = member(name);
+        return value && value->is_string() && !value->get_ref<const std::string&>().empty();
+    };
+    if (!non_empty_text("access_token") && !non_empty_text("code")) {
         return {CallbackAnswer::MissingToken, nullptr};
     }
     return {CallbackAnswer::Success, std::move(body)};

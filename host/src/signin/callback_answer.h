@@ -24,8 +24,8 @@ struct CallbackDecision {
 };
 
 // The first matching row: OPTIONS to any path; POST to a path beginning "/callback" with a JSON
-// body whose `state` equals `expected_state` and whose `access_token` is a non-empty string;
-// anything else is not found.
+// body whose `state` equals `expected_state` and whose `access_token` or `code` is a non-empty
+// string; anything else is not found.
 CallbackDecision decide_callback(const HttpRequest& request, std::string_view expected_state);
 
 // The complete response, CORS block included, naming `allowed_origin`.

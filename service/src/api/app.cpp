@@ -81,6 +81,7 @@ Response App::route(const Request& request) {
     }
     if (auto answer = pageRoutes(context, input)) return *answer;
     if (auto answer = authRoutes(context, input)) return *answer;
+    if (auto answer = desktopSigninRoutes(context, input)) return *answer;
     if (target.path.rfind("/api/", 0) != 0) return errorResponse(404, "Not found");
 
     const auto token = bearerToken(request);

@@ -67,6 +67,8 @@ struct RouteInput {
     const std::map<std::string, std::string>& query;
 };
 std::optional<Response> authRoutes(ApiContext& context, const RouteInput& input);
+// The desktop's browser sign-in: minting a code needs the bearer token, redeeming one does not.
+std::optional<Response> desktopSigninRoutes(ApiContext& context, const RouteInput& input);
 std::optional<Response> clipRoutes(ApiContext& context, const RouteInput& input,
                                    const TokenOwner& owner);
 std::optional<Response> accountRoutes(ApiContext& context, const RouteInput& input,

@@ -1,6 +1,7 @@
 // Sign-in, sign-up and refresh-token rotation (/api/extension/auth, /api/extension/refresh).
 #include "api/app.h"
 #include "api/json_input.h"
+#include "api/session_answer.h"
 #include "util/text.h"
 
 namespace fw {
@@ -11,30 +12,10 @@ using Json = nlohmann::ordered_json;
 constexpr std::size_t kMaxPasswordBytes = 1024;
 constexpr std::size_t kMinPasswordChars = 6;
 
-Json userJson(const User& user) {
-    return Json{{"id", user.id},
-                {"email", user.email},
-                {"plan_tier", user.planTier},
-                {"max_history_items", user.maxHistoryItems}};
-}
-
-Json sessionJson(const IssuedTokens& tokens, const User& user, std::int64_t now) {
-    return Json{{"access_token", tokens.accessToken},
-                {"refresh_token", tokens.refreshToken},
-                {"expires_at", tokens.expiresAt},
-                {"expires_in", tokens.expiresAt - now},
-                {"token_type", "bearer"},
-                {"user", userJson(user)}};
-}
-
 bool plausibleEmail(std::string_view email) {
     const auto at = email.find('@');
     return email.size() >= 3 && email.size() <= 254 && at != std::string_view::npos && at > 0 &&
            at + 1 < email.size() && email.find_first_of(" \t\r\n<>\"") == std::string_view::npos;
-}
-
-TokenLifetimes lifetimes(const ApiConfig& config) {
-    return TokenLifetimes{config.accessTtlSeconds, config.refreshTtlSeconds};
 }
 
 Response signIn(ApiContext& context, const std::string& email, const std::string& password,
@@ -62,7 +43,7 @@ Response signIn(ApiContext& context, const std::string& email, const std::string
     }
     const auto now = context.clock.nowSeconds();
     const auto tokens = context.store.with([&](db::Database& database) {
-        return issueTokens(database, found->user.id, now, lifetimes(context.config));
+        return issueTokens(database, found->user.id, now, tokenLifetimes(context.config));
     });
     return jsonResponse(200, sessionJson(tokens, found->user, now));
 }
@@ -81,7 +62,7 @@ Response signUp(ApiContext& context, const std::string& email, const std::string
                       {"message", "Check your email to confirm your account, then sign in."}});
     }
     const auto tokens = context.store.with([&](db::Database& database) {
-        return issueTokens(database, created->id, now, lifetimes(context.config));
+        return issueTokens(database, created->id, now, tokenLifetimes(context.config));
     });
     return jsonResponse(200, sessionJson(tokens, *created, now));
 }
@@ -128,7 +109,7 @@ Response refresh(ApiContext& context, const Request& request) {
         if (spend.result == RefreshSpend::Result::Spent) {
             if (const auto user = findUserById(database, spend.userId)) {
                 const auto tokens = issueTokens(database, spend.userId, now,
-                                                lifetimes(context.config), spend.family);
+                                                tokenLifetimes(context.config), spend.family);
                 answer = sessionJson(tokens, *user, now);
             }
         }

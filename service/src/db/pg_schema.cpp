@@ -17,7 +17,7 @@ struct Migration {
 // insertion order that SQLite's implicit rowid gives, for ties in listings. Every change of a
 // clip row announces its id, owner and kind on the channel "ferrowyn_clips" when its
 // transaction commits; each service instance reads the row and tells its own sockets.
-const std::array<Migration, 2> kMigrations = {{
+const std::array<Migration, 3> kMigrations = {{
     {R"sql(
 CREATE TABLE users (
     id TEXT PRIMARY KEY,
@@ -97,6 +97,18 @@ UPDATE tokens SET family = token_hash;
 CREATE INDEX tokens_by_family ON tokens(family);
 )sql",
      canonicalClipTimes},
+    // One-time codes of the desktop's browser sign-in, redeemed with the app's verifier.
+    {R"sql(
+CREATE TABLE desktop_codes (
+    code_hash TEXT PRIMARY KEY,
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    challenge TEXT NOT NULL,
+    expires_at BIGINT NOT NULL,
+    used BIGINT NOT NULL DEFAULT 0
+);
+CREATE INDEX desktop_codes_by_expiry ON desktop_codes(expires_at);
+)sql",
+     nullptr},
 }};
 
 // An arbitrary constant: the advisory lock that lets one starting instance migrate at a time.

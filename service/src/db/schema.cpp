@@ -53,7 +53,7 @@ struct Migration {
     void (*convert)(Database& database, std::int64_t nowMillis);
 };
 
-const std::array<Migration, 2> kMigrations = {{
+const std::array<Migration, 3> kMigrations = {{
     {R"sql(
 CREATE TABLE users (
     id TEXT PRIMARY KEY,
@@ -119,6 +119,18 @@ UPDATE tokens SET family = token_hash;
 CREATE INDEX tokens_by_family ON tokens(family);
 )sql",
      canonicalClipTimes},
+    // One-time codes of the desktop's browser sign-in, redeemed with the app's verifier.
+    {R"sql(
+CREATE TABLE desktop_codes (
+    code_hash TEXT PRIMARY KEY,
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    challenge TEXT NOT NULL,
+    expires_at INTEGER NOT NULL,
+    used INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX desktop_codes_by_expiry ON desktop_codes(expires_at);
+)sql",
+     nullptr},
 }};
 
 int currentVersion(Database& database) {

@@ -1,10 +1,13 @@
-// Signs in with email and password, then hands the session to the waiting desktop app.
+// Signs in with email and password, then hands the waiting desktop app a one-time code bound to
+// the app's challenge. The app redeems it with the verifier only it holds, so the tokens never
+// travel through the loopback port and a code caught there is useless.
 /* global window, document, fetch, URLSearchParams */
 (() => {
   const params = new URLSearchParams(window.location.search);
   const port = Number(params.get('port'));
   const state = params.get('state') || '';
   const provider = params.get('provider') || '';
+  const challenge = params.get('code_challenge') || '';
   const form = document.getElementById('fw-form');
   const status = document.getElementById('fw-status');
   const note = document.getElementById('fw-provider');
@@ -22,7 +25,15 @@
       provider +
       ' sign-in: use your Ferrowyn email and password instead.';
   }
-  if (!Number.isInteger(port) || port < 1 || port > 65535 || state.trim().length < 16) {
+  // A link without the app's challenge comes from elsewhere (or from an app too old to redeem a
+  // code): no session is handed over on it.
+  const validLink =
+    Number.isInteger(port) &&
+    port >= 1 &&
+    port <= 65535 &&
+    state.trim().length >= 16 &&
+    /^[A-Za-z0-9_-]{43}$/.test(challenge);
+  if (!validLink) {
     show('This sign-in link is incomplete. Start again from Ferrowyn Desktop.', 'error');
     submit.disabled = true;
     return;
@@ -65,20 +76,20 @@
         show(session.error || session.message || 'Sign-in failed (HTTP ' + answer.status + ')', 'error');
         return;
       }
-      const user = session.user || {};
-      const payload = {
-        state,
-        access_token: session.access_token,
-        refresh_token: session.refresh_token,
-        expires_at: session.expires_at,
-        serverUrl: window.location.origin,
-        user: {
-          id: user.id,
-          email: user.email,
-          plan_tier: user.plan_tier,
-          max_history_items: user.max_history_items,
+      const minted = await fetch('/api/desktop/code', {
+        method: 'POST',
+        headers: {
+          'Content-Type': 'application/json',
+          Authorization: 'Bearer ' + session.access_token,
         },
-      };
+        body: JSON.stringify({ code_challenge: challenge, code_challenge_method: 'S256' }),
+      });
+      const grant = await readJson(minted);
+      if (!minted.ok || typeof grant.code !== 'string') {
+        show(grant.error || 'Sign-in failed (HTTP ' + minted.status + ')', 'error');
+        return;
+      }
+      const payload = { state, code: grant.code, serverUrl: window.location.origin };
       let callback;
       try {
         callback = await fetch('http://127.0.0.1:' + port + '/callback', {
@@ -91,7 +102,7 @@
         return;
       }
       if (callback.ok) {
-        show('Ferrowyn Desktop accepted the sign-in. You can close this tab.', 'success');
+        show('Ferrowyn Desktop received the sign-in. You can close this tab.', 'success');
         form.hidden = true;
         return;
       }

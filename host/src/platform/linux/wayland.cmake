@@ -42,4 +42,3 @@ add_library(fw_wayland_clipboard STATIC
 target_link_libraries(fw_wayland_clipboard PUBLIC fw_wayland_offers
   PRIVATE fw_wayland_protocols fw_clipboard_core)
 
-add_subdirectory(${FW_WAYLAND_DIR}/tests ${CMAKE_CURRENT_BINARY_DIR}/wayland-tests)

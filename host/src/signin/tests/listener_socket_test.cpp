@@ -1,13 +1,17 @@
-// The listener over real loopback sockets: every answer byte for byte, the lifetime rules and
-// independent listeners.
+// The listener over real loopback sockets: every answer byte for byte, the lifetime rules,
+// independent listeners, connections served side by side, strangers turned away, and stopping.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "signin/signin_callback_listener.h"
@@ -29,7 +33,7 @@ struct Rig {
     std::shared_ptr<Delivered> delivered = std::make_shared<Delivered>();
     SigninCallbackListener listener;
 
-    explicit Rig(ListenerTimings timings = {20s, 80ms, 300ms})
+    explicit Rig(ListenerLimits limits = {20s, 300ms, 8}, PeerCheck check = own_user_only())
         : listener({[d = delivered](nlohmann::ordered_json session) {
                         const std::lock_guard lock(d->mutex);
                         d->sessions.push_back(std::move(session));
@@ -39,7 +43,7 @@ struct Rig {
                         const std::lock_guard lock(d->mutex);
                         ++d->presented;
                     }},
-                   "https://fallback.example", timings) {}
+                   "https://fallback.example", limits, std::move(check)) {}
 
     std::uint16_t start(const std::string& state, const std::string& origin = "https://a.example") {
         const auto started = listener.start(state, origin);
@@ -52,8 +56,23 @@ struct Rig {
     }
 };
 
-int connect_to(std::uint16_t port) {
+// A client socket, bound first so that its port is known before the listener sees it. A listener
+// that never answers fails the test after 30 s instead of hanging it.
+int client_socket(std::uint16_t* own_port = nullptr) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const timeval guard{30, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    if (own_port) *own_port = ntohs(address.sin_port);
+    return fd;
+}
+
+int connect_from(int fd, std::uint16_t port) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -63,6 +82,14 @@ int connect_to(std::uint16_t port) {
         return -1;
     }
     return fd;
+}
+
+int connect_to(std::uint16_t port) {
+    return connect_from(client_socket(), port);
+}
+
+void send_text(int fd, const std::string& text) {
+    ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
 }
 
 std::string read_to_end(int fd) {
@@ -201,7 +228,7 @@ TEST(SigninListener, SlowAndOversizedRequestsAreAnsweredFromWhatArrived) {
 }
 
 TEST(SigninListener, StopsAcceptingAfterItsLifetime) {
-    Rig rig({300ms, 80ms, 300ms});
+    Rig rig({300ms, 300ms, 8});
     const std::uint16_t port = rig.start(kState);
     EXPECT_EQ(round_trip(port, "GET / HTTP/1.1\r\n\r\n"), k404);
     EXPECT_TRUE(becomes_refused(port));
@@ -234,6 +261,107 @@ TEST(SigninListener, RefusesAShortNonceWithoutBinding) {
         ASSERT_FALSE(started);
         EXPECT_EQ(started.error().message, "Invalid OAuth state nonce");
     }
+}
+
+// Requests that take their time: with the whole request allowed ten minutes, a listener serving
+// one connection at a time would not answer the post until the others ended.
+constexpr ListenerLimits kPatient{60s, 600s, 8};
+
+TEST(SigninListener, IdleAndTricklingConnectionsDoNotHoldUpTheCallback) {
+    Rig rig(kPatient);
+    const std::uint16_t port = rig.start(kState);
+    std::vector<int> idle(5);
+    for (int& fd : idle) fd = connect_to(port);
+    const int trickling = connect_to(port);
+    send_text(trickling, "POST /callback HTTP/1.1\r\nContent-Len");
+    const std::string good = R"({"state":")" + kState + R"(","access_token":"t"})";
+    EXPECT_EQ(round_trip(port, post(good)), k200);
+    // The listener ended with the success: the others were closed without an answer.
+    for (const int fd : idle) EXPECT_EQ(read_to_end(fd), "");
+    EXPECT_EQ(read_to_end(trickling), "");
+    for (const int fd : idle) ::close(fd);
+    ::close(trickling);
+    EXPECT_EQ(rig.sessions().size(), 1u);
+}
+
+TEST(SigninListener, ANewcomerPastTheCapClosesTheOldestConnection) {
+    Rig rig({60s, 600s, 2});
+    const std::uint16_t port = rig.start(kState);
+    const int first = connect_to(port);
+    const int second = connect_to(port);
+    const int third = connect_to(port);
+    EXPECT_EQ(read_to_end(first), "");
+    const std::string good = R"({"state":")" + kState + R"(","access_token":"t"})";
+    EXPECT_EQ(round_trip(port, post(good)), k200);
+    EXPECT_EQ(read_to_end(second), "");
+    for (const int fd : {first, second, third}) ::close(fd);
+    EXPECT_EQ(rig.sessions().size(), 1u);
+}
+
+TEST(SigninListener, StrangersAreClosedUnansweredAndNeverDelivered) {
+    // Peers whose client port is listed here count as another user's.
+    auto strangers = std::make_shared<std::set<std::uint16_t>>();
+    auto checked = std::make_shared<std::atomic<int>>(0);
+    Rig rig(kPatient, [strangers, checked](int connected) {
+        sockaddr_in peer{};
+        socklen_t length = sizeof peer;
+        ::getpeername(connected, reinterpret_cast<sockaddr*>(&peer), &length);
+        ++*checked;
+        return !strangers->contains(ntohs(peer.sin_port));
+    });
+    const std::uint16_t port = rig.start(kState);
+    std::uint16_t own_port = 0;
+    const int forger = client_socket(&own_port);
+    strangers->insert(own_port);
+    ASSERT_GE(connect_from(forger, port), 0);
+    const std::string forged = R"({"state":")" + kState + R"(","access_token":"forged"})";
+    send_text(forger, post(forged));
+    EXPECT_EQ(read_to_end(forger), "");
+    ::close(forger);
+
+    const std::string good = R"({"state":")" + kState + R"(","access_token":"genuine"})";
+    EXPECT_EQ(round_trip(port, post(good)), k200);
+    ASSERT_EQ(rig.sessions().size(), 1u);
+    EXPECT_EQ(rig.sessions()[0]["access_token"], "genuine");
+    EXPECT_EQ(*checked, 2);
+}
+
+TEST(SigninListener, AnotherUsersForgedCallbackIsRefusedByTheOwnerCheck) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to connect as another user";
+    Rig rig(kPatient);
+    const std::uint16_t port = rig.start(kState);
+    const std::string forged = post(R"({"state":")" + kState + R"(","access_token":"forged"})");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
+        const int fd = connect_to(port);
+        send_text(fd, forged);
+        // Closed unanswered: nothing to read.
+        ::_exit(fd >= 0 && read_to_end(fd).empty() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string good = R"({"state":")" + kState + R"(","access_token":"genuine"})";
+    EXPECT_EQ(round_trip(port, post(good)), k200);
+    ASSERT_EQ(rig.sessions().size(), 1u);
+    EXPECT_EQ(rig.sessions()[0]["access_token"], "genuine");
+}
+
+TEST(SigninListener, StopEndsOnlyThatListenerWithoutAnswering) {
+    Rig rig(kPatient);
+    const std::uint16_t stopped = rig.start(kState);
+    const std::uint16_t other = rig.start(kState);
+    const int waiting = connect_to(stopped);
+    rig.listener.stop(stopped);
+    EXPECT_EQ(read_to_end(waiting), "");
+    ::close(waiting);
+    EXPECT_TRUE(becomes_refused(stopped));
+    rig.listener.stop(stopped);  // no longer there: nothing happens
+    const std::string good = R"({"state":")" + kState + R"(","access_token":"t"})";
+    EXPECT_EQ(round_trip(other, post(good)), k200);
+    EXPECT_EQ(rig.sessions().size(), 1u);
 }
 
 }  // namespace
