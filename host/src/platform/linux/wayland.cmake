@@ -1,5 +1,5 @@
 # The Wayland clipboard: client code that wayland-scanner generates from the data-control protocols
-# in protocols/, the connection and its reader and writer, and their tests.
+# in protocols/, the connection and its reader and writer (their tests: linux/tests).
 pkg_check_modules(FW_WAYLAND REQUIRED IMPORTED_TARGET wayland-client)
 pkg_get_variable(FW_WAYLAND_SCANNER wayland-scanner wayland_scanner)
 if(NOT FW_WAYLAND_SCANNER)
