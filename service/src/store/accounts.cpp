@@ -119,19 +119,23 @@ std::optional<TokenOwner> userForAccessToken(db::Database& database, std::string
 RefreshSpend spendRefreshToken(db::Database& database, std::string_view token,
                                std::int64_t nowSeconds) {
     const std::string hash = sha256Hex(token);
+    // One statement both checks and spends, so that of requests racing with the same token (on
+    // any number of instances) exactly one finds it unused; the others wait for its row lock,
+    // then find it spent and count as reuse.
+    auto spent = database.prepare(
+        "UPDATE tokens SET used = 1 WHERE token_hash = ?1 AND kind = 'refresh' AND used = 0 "
+        "AND expires_at > ?2 RETURNING user_id, family");
+    spent.bind(1, hash).bind(2, nowSeconds);
+    if (spent.step()) return RefreshSpend{RefreshSpend::Result::Spent, spent.text(0), spent.text(1)};
+
     auto row = database.prepare(
-        "SELECT user_id, family, used FROM tokens WHERE token_hash = ?1 AND kind = 'refresh' "
+        "SELECT user_id, family FROM tokens WHERE token_hash = ?1 AND kind = 'refresh' "
         "AND expires_at > ?2");
     row.bind(1, hash).bind(2, nowSeconds);
     if (!row.step()) return {};
-    RefreshSpend spend{RefreshSpend::Result::Spent, row.text(0), row.text(1), 0};
-    if (row.integer(2) != 0) {
-        database.prepare("DELETE FROM tokens WHERE family = ?1").bind(1, spend.family).run();
-        spend.result = RefreshSpend::Result::Reused;
-        spend.revokedTokens = database.changes();
-        return spend;
-    }
-    database.prepare("UPDATE tokens SET used = 1 WHERE token_hash = ?1").bind(1, hash).run();
+    RefreshSpend spend{RefreshSpend::Result::Reused, row.text(0), row.text(1), 0};
+    database.prepare("DELETE FROM tokens WHERE family = ?1").bind(1, spend.family).run();
+    spend.revokedTokens = database.changes();
     return spend;
 }
 
