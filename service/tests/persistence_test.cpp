@@ -68,9 +68,10 @@ TEST(Persistence, TheDatabaseUsesWalAndMigratesOnce) {
     auto mode = database.prepare("PRAGMA journal_mode");
     ASSERT_TRUE(mode.step());
     EXPECT_EQ(mode.text(0), "wal");
-    const int version = db::migrate(database, 0);
+    const db::MigrationLog quiet = [](const std::string&) {};
+    const int version = db::migrate(database, 0, quiet);
     EXPECT_GE(version, 1);
-    EXPECT_EQ(db::migrate(database, 0), version);
+    EXPECT_EQ(db::migrate(database, 0, quiet), version);
     // Tokens are kept only as hashes.
     TestService service(testConfig(), {}, path);
     const auto account = service.signUp("hash@example.com");
@@ -110,6 +111,8 @@ TEST(Persistence, StoredClipTimesAndTokensAreMigratedToInstantsAndFamilies) {
                 .run();
         }
         database.execute(
+            "DROP INDEX users_by_email_key; DROP INDEX tokens_by_user; "
+            "ALTER TABLE users DROP COLUMN email_key; "
             "DROP INDEX tokens_by_family; ALTER TABLE tokens DROP COLUMN family; "
             "PRAGMA user_version = 1");
     }

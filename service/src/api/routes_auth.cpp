@@ -27,36 +27,32 @@ Json sessionJson(const IssuedTokens& tokens, const User& user, std::int64_t now)
                 {"user", userJson(user)}};
 }
 
-bool plausibleEmail(std::string_view email) {
-    const auto at = email.find('@');
-    return email.size() >= 3 && email.size() <= 254 && at != std::string_view::npos && at > 0 &&
-           at + 1 < email.size() && email.find_first_of(" \t\r\n<>\"") == std::string_view::npos;
-}
-
 TokenLifetimes lifetimes(const ApiConfig& config) {
     return TokenLifetimes{config.accessTtlSeconds, config.refreshTtlSeconds};
 }
 
-Response signIn(ApiContext& context, const std::string& email, const std::string& password,
+Response signIn(ApiContext& context, const EmailAddress& email, const std::string& password,
                 const std::string& address) {
+    const auto found = context.store.with(
+        [&](db::Database& database) { return findUserByEmail(database, email); });
+    // Failures count against the account an address reaches, however it was spelled.
+    const std::string account = found ? "user:" + found->user.id : "key:" + email.key;
     // Refused before any hashing: a throttled guess costs the service almost nothing.
-    if (const auto wait = context.throttle.retryAfter(email, address, context.clock.nowMillis())) {
+    if (const auto wait = context.throttle.retryAfter(account, address, context.clock.nowMillis())) {
         auto refused = errorResponse(
             429, "Too many failed sign-ins. Try again in " + std::to_string(wait) + " seconds.");
         refused.headers.emplace_back("Retry-After", std::to_string(wait));
         return refused;
     }
-    const auto found = context.store.with(
-        [&](db::Database& database) { return findUserByEmail(database, email); });
     // An unknown address costs the same hashing as a known one, so timing does not tell them apart.
     const PasswordHash decoy{std::string(64, '0'), std::string(32, '0'),
                              context.config.passwordIterations};
     const bool matches = verifyPassword(password, found ? found->password : decoy) && found;
     if (!matches) {
-        context.throttle.recordFailure(email, address, context.clock.nowMillis());
+        context.throttle.recordFailure(account, address, context.clock.nowMillis());
         return errorResponse(401, "Invalid email or password");
     }
-    context.throttle.recordSuccess(email);
+    context.throttle.recordSuccess(account);
     if (!found->user.emailConfirmed) {
         return errorResponse(403, "Confirm your email address before signing in");
     }
@@ -67,7 +63,7 @@ Response signIn(ApiContext& context, const std::string& email, const std::string
     return jsonResponse(200, sessionJson(tokens, found->user, now));
 }
 
-Response signUp(ApiContext& context, const std::string& email, const std::string& password) {
+Response signUp(ApiContext& context, const EmailAddress& email, const std::string& password) {
     const PasswordHash hash = hashPassword(password, context.config.passwordIterations);
     const bool confirmed = !context.config.confirmEmail;
     const auto now = context.clock.nowSeconds();
@@ -99,14 +95,19 @@ Response authenticate(ApiContext& context, const Request& request) {
     if (!mode || (*mode != "signin" && *mode != "signup")) {
         return errorResponse(400, "Field 'mode' must be \"signin\" or \"signup\"");
     }
-    const std::string address = lowerAscii(trimmed(email.value_or("")));
-    if (!plausibleEmail(address)) return errorResponse(400, "Enter a valid email address");
+    const bool signingIn = *mode == "signin";
+    const auto address =
+        readEmail(email.value_or(""), signingIn ? EmailUse::Find : EmailUse::NewAccount);
+    if (const auto* error = std::get_if<EmailError>(&address)) {
+        return errorResponse(400, error->message);
+    }
     if (!password || password->empty()) return errorResponse(400, "Password is required");
-    if (*mode == "signin") return signIn(context, address, *password, request.clientAddress);
+    const auto& given = std::get<EmailAddress>(address);
+    if (signingIn) return signIn(context, given, *password, request.clientAddress);
     if (password->size() < kMinPasswordChars) {
         return errorResponse(400, "Password must be at least 6 characters");
     }
-    return signUp(context, address, *password);
+    return signUp(context, given, *password);
 }
 
 Response refresh(ApiContext& context, const Request& request) {

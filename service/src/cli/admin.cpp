@@ -8,6 +8,7 @@
 #include "store/collections.h"
 #include "store/vault.h"
 #include "util/text.h"
+#include "util/unicode.h"
 
 #include <istream>
 #include <iterator>
@@ -24,31 +25,52 @@ std::string readSecretLine(std::istream& in) {
     return line;
 }
 
-std::optional<User> userByEmail(Store& store, const std::string& email) {
-    return store.with([&](db::Database& database) -> std::optional<User> {
-        const auto found = findUserByEmail(database, lowerAscii(trimmed(email)));
+// The address as the API reads it; a refusal is printed, escaped, and answers nullopt.
+std::optional<EmailAddress> emailArgument(const std::string& text, EmailUse use,
+                                          std::ostream& err) {
+    auto email = readEmail(text, use);
+    if (const auto* error = std::get_if<EmailError>(&email)) {
+        err << printable(text) << ": " << error->message << "\n";
+        return std::nullopt;
+    }
+    return std::get<EmailAddress>(std::move(email));
+}
+
+// The account the address reaches; a missing one is printed, escaped.
+std::optional<User> accountArgument(Store& store, const std::string& text, std::ostream& err) {
+    const auto email = emailArgument(text, EmailUse::Find, err);
+    if (!email) return std::nullopt;
+    auto user = store.with([&](db::Database& database) -> std::optional<User> {
+        const auto found = findUserByEmail(database, *email);
         if (!found) return std::nullopt;
         return found->user;
     });
+    if (!user) err << "no account for " << printable(text) << "\n";
+    return user;
 }
 
 int userCommand(const std::vector<std::string>& command, const ApiConfig& config, Store& store,
                 const Clock& clock, std::istream& in, std::ostream& out, std::ostream& err) {
     const std::string& action = command[1];
-    const std::string email = lowerAscii(trimmed(command[2]));
+    if (action != "add" && action != "password" && action != "confirm") {
+        err << "unknown user command " << printable(action) << "\n";
+        return 2;
+    }
     if (action == "confirm") {
-        const bool done =
-            store.with([&](db::Database& database) { return confirmEmail(database, email); });
-        if (!done) {
-            err << "no account for " << email << "\n";
-            return 1;
-        }
-        out << "confirmed " << email << "\n";
+        const auto user = accountArgument(store, command[2], err);
+        if (!user) return 1;
+        store.with([&](db::Database& database) { confirmEmail(database, user->id); });
+        out << "confirmed " << printable(user->email) << "\n";
         return 0;
     }
-    if (action != "add" && action != "password") {
-        err << "unknown user command " << action << "\n";
-        return 2;
+    std::optional<User> existing;
+    std::optional<EmailAddress> newAddress;
+    if (action == "password") {
+        existing = accountArgument(store, command[2], err);
+        if (!existing) return 1;
+    } else {
+        newAddress = emailArgument(command[2], EmailUse::NewAccount, err);
+        if (!newAddress) return 1;
     }
     const std::string password = readSecretLine(in);
     if (password.size() < 6) {
@@ -56,43 +78,26 @@ int userCommand(const std::vector<std::string>& command, const ApiConfig& config
         return 1;
     }
     const PasswordHash hash = hashPassword(password, config.passwordIterations);
-    if (action == "password") {
-        const bool done = store.with([&](db::Database& database) {
-            auto update = database.prepare(
-                "UPDATE users SET password_hash = ?1, password_salt = ?2, password_iterations = ?3 "
-                "WHERE email = ?4");
-            update.bind(1, hash.hashHex)
-                .bind(2, hash.saltHex)
-                .bind(3, std::int64_t{hash.iterations})
-                .bind(4, email)
-                .run();
-            return database.changes() == 1;
-        });
-        if (!done) {
-            err << "no account for " << email << "\n";
-            return 1;
-        }
-        out << "password changed for " << email << "\n";
+    if (existing) {
+        store.with([&](db::Database& database) { setPasswordHash(database, existing->id, hash); });
+        out << "password changed for " << printable(existing->email) << "\n";
         return 0;
     }
     const auto user = store.with([&](db::Database& database) {
-        return createUser(database, email, hash, true, clock.nowMillis());
+        return createUser(database, *newAddress, hash, true, clock.nowMillis());
     });
     if (!user) {
-        err << "an account for " << email << " already exists\n";
+        err << "an account for " << printable(newAddress->display) << " already exists\n";
         return 1;
     }
-    out << "added " << user->email << " (" << user->id << ")\n";
+    out << "added " << printable(user->email) << " (" << user->id << ")\n";
     return 0;
 }
 
 int vaultCommand(const std::string& email, const ApiConfig& config, Store& store, std::istream& in,
                  std::ostream& out, std::ostream& err) {
-    const auto user = userByEmail(store, email);
-    if (!user) {
-        err << "no account for " << email << "\n";
-        return 1;
-    }
+    const auto user = accountArgument(store, email, err);
+    if (!user) return 1;
     const std::string passphrase = readSecretLine(in);
     if (passphrase.empty()) {
         err << "the passphrase is read from standard input and must not be empty\n";
@@ -102,20 +107,17 @@ int vaultCommand(const std::string& email, const ApiConfig& config, Store& store
     const bool stored = store.with(
         [&](db::Database& database) { return storeVaultKeys(database, user->id, keys); });
     if (!stored) {
-        err << "the vault of " << email << " is already enabled\n";
+        err << "the vault of " << printable(user->email) << " is already enabled\n";
         return 1;
     }
-    out << "vault enabled for " << email << "\n";
+    out << "vault enabled for " << printable(user->email) << "\n";
     return 0;
 }
 
 int collectionCommand(const std::vector<std::string>& command, Store& store, const Clock& clock,
                       std::ostream& out, std::ostream& err) {
-    const auto user = userByEmail(store, command[2]);
-    if (!user) {
-        err << "no account for " << command[2] << "\n";
-        return 1;
-    }
+    const auto user = accountArgument(store, command[2], err);
+    if (!user) return 1;
     const std::optional<std::string> color =
         command.size() > 4 ? std::optional<std::string>(command[4]) : std::nullopt;
     const auto collection = store.with([&](db::Database& database) {
@@ -127,11 +129,8 @@ int collectionCommand(const std::vector<std::string>& command, Store& store, con
 
 int clipCommand(const std::string& email, Store& store, const Clock& clock, std::istream& in,
                 std::ostream& out, std::ostream& err) {
-    const auto user = userByEmail(store, email);
-    if (!user) {
-        err << "no account for " << email << "\n";
-        return 1;
-    }
+    const auto user = accountArgument(store, email, err);
+    if (!user) return 1;
     const std::string body{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const auto parsed = parseObject(body);
     if (const auto* error = std::get_if<ApiError>(&parsed)) {

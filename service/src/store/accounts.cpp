@@ -35,10 +35,11 @@ bool verifyPassword(std::string_view password, const PasswordHash& stored) {
     return constantTimeEquals(candidate, stored.hashHex);
 }
 
-std::optional<UserWithPassword> findUserByEmail(db::Database& database, std::string_view email) {
-    auto row =
-        database.prepare("SELECT " + std::string(kUserColumns) + " FROM users WHERE email = ?1");
-    row.bind(1, email);
+std::optional<UserWithPassword> findUserByEmail(db::Database& database, const EmailAddress& email) {
+    auto row = database.prepare("SELECT " + std::string(kUserColumns) +
+                                " FROM users WHERE email = ?1 OR email_key = ?2 "
+                                "ORDER BY CASE WHEN email = ?1 THEN 0 ELSE 1 END LIMIT 1");
+    row.bind(1, email.typed).bind(2, email.key);
     if (!row.step()) return std::nullopt;
     return readUser(row);
 }
@@ -51,30 +52,44 @@ std::optional<User> findUserById(db::Database& database, std::string_view id) {
     return readUser(row).user;
 }
 
-std::optional<User> createUser(db::Database& database, std::string_view email,
+std::optional<User> createUser(db::Database& database, const EmailAddress& email,
                                const PasswordHash& password, bool emailConfirmed,
                                std::int64_t nowMillis) {
+    // An address stored exactly, or one whose key is taken, conflicts alike.
     auto insert = database.prepare(
-        "INSERT INTO users (id, email, password_hash, password_salt, password_iterations, "
-        "email_confirmed, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) "
-        "ON CONFLICT(email) DO NOTHING");
+        "INSERT INTO users (id, email, email_key, password_hash, password_salt, "
+        "password_iterations, email_confirmed, created_at) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT DO NOTHING");
     const std::string id = newUuid();
     insert.bind(1, id)
-        .bind(2, email)
-        .bind(3, password.hashHex)
-        .bind(4, password.saltHex)
-        .bind(5, std::int64_t{password.iterations})
-        .bindBool(6, emailConfirmed)
-        .bind(7, isoTime(nowMillis));
+        .bind(2, email.display)
+        .bind(3, email.key)
+        .bind(4, password.hashHex)
+        .bind(5, password.saltHex)
+        .bind(6, std::int64_t{password.iterations})
+        .bindBool(7, emailConfirmed)
+        .bind(8, isoTime(nowMillis));
     insert.run();
     if (database.changes() != 1) return std::nullopt;
     return findUserById(database, id);
 }
 
-bool confirmEmail(db::Database& database, std::string_view email) {
-    auto update = database.prepare("UPDATE users SET email_confirmed = 1 WHERE email = ?1");
-    update.bind(1, email).run();
+bool confirmEmail(db::Database& database, std::string_view userId) {
+    auto update = database.prepare("UPDATE users SET email_confirmed = 1 WHERE id = ?1");
+    update.bind(1, userId).run();
     return database.changes() == 1;
+}
+
+void setPasswordHash(db::Database& database, std::string_view userId, const PasswordHash& hash) {
+    database
+        .prepare(
+            "UPDATE users SET password_hash = ?1, password_salt = ?2, password_iterations = ?3 "
+            "WHERE id = ?4")
+        .bind(1, hash.hashHex)
+        .bind(2, hash.saltHex)
+        .bind(3, std::int64_t{hash.iterations})
+        .bind(4, userId)
+        .run();
 }
 
 IssuedTokens issueTokens(db::Database& database, std::string_view userId, std::int64_t nowSeconds,

@@ -3,6 +3,7 @@
 
 #include "crypto/crypto.h"
 #include "db/database.h"
+#include "util/email.h"
 
 #include <cstdint>
 #include <optional>
@@ -44,13 +45,17 @@ struct TokenLifetimes {
 PasswordHash hashPassword(std::string_view password, int iterations);
 bool verifyPassword(std::string_view password, const PasswordHash& stored);
 
-std::optional<UserWithPassword> findUserByEmail(db::Database& database, std::string_view email);
+// The account with exactly this address, else the one holding its key (any spelling of it).
+std::optional<UserWithPassword> findUserByEmail(db::Database& database, const EmailAddress& email);
 std::optional<User> findUserById(db::Database& database, std::string_view id);
-// nullopt when the address is taken.
-std::optional<User> createUser(db::Database& database, std::string_view email,
+// nullopt when the address, or any spelling of it, is taken.
+std::optional<User> createUser(db::Database& database, const EmailAddress& email,
                                const PasswordHash& password, bool emailConfirmed,
                                std::int64_t nowMillis);
-bool confirmEmail(db::Database& database, std::string_view email);
+bool confirmEmail(db::Database& database, std::string_view userId);
+// Replaces the account's password hash (after a sign-in with an older iteration count, or a
+// change by the admin).
+void setPasswordHash(db::Database& database, std::string_view userId, const PasswordHash& hash);
 
 // A new access and refresh token. Both belong to `family`, the chain of refreshes that began
 // with one sign-in; an empty family starts a new chain.

@@ -13,8 +13,14 @@ ApiConfig testConfig() {
 }
 
 TestService::TestService(ApiConfig config, ServerLimits limits, const std::string& databasePath)
+    : TestService(TestDatabase(databasePath), std::move(config), std::move(limits)) {}
+
+TestService::TestService(const DatabaseSettings& shared, ApiConfig config)
+    : TestService(TestDatabase(shared), std::move(config), {}) {}
+
+TestService::TestService(TestDatabase database, ApiConfig config, ServerLimits limits)
     : clock_(1'800'000'000'000),
-      database_(databasePath),
+      database_(std::move(database)),
       store_(database_.settings(), clock_.nowMillis()),
       hub_(clock_),
       relay_(store_, hub_, [this](const std::string& line) { keepLogLine(line); }),

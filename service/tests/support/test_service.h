@@ -32,6 +32,9 @@ class TestService {
   public:
     explicit TestService(ApiConfig config = testConfig(), ServerLimits limits = {},
                          const std::string& databasePath = ":memory:");
+    // An instance on a database another owns, such as a second instance on one PostgreSQL
+    // database.
+    explicit TestService(const DatabaseSettings& shared, ApiConfig config = testConfig());
     ~TestService();
 
     unsigned short port() const { return port_; }
@@ -57,6 +60,7 @@ class TestService {
     std::vector<std::string> logLines();
 
   private:
+    TestService(TestDatabase database, ApiConfig config, ServerLimits limits);
     void keepLogLine(const std::string& line);
 
     std::mutex logMutex_;
