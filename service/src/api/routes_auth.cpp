@@ -89,8 +89,8 @@ Response authenticate(ApiContext& context, const Request& request) {
     }
     FieldReader fields(std::get<nlohmann::json>(parsed));
     const auto mode = fields.text("mode", 16);
-    const auto email = fields.text("email", 1024);
-    const auto password = fields.text("password", kMaxPasswordBytes);
+    const auto email = fields.text("email", 1024, Nul::Keep);  // refused below, with a reason
+    const auto password = fields.text("password", kMaxPasswordBytes, Nul::Keep);
     if (fields.error()) return errorResponse(400, fields.error()->message);
     if (!mode || (*mode != "signin" && *mode != "signup")) {
         return errorResponse(400, "Field 'mode' must be \"signin\" or \"signup\"");

@@ -101,11 +101,13 @@ CREATE INDEX tokens_by_family ON tokens(family);
      canonicalClipTimes},
     // Accounts are found by a key that all spellings of their address share, so look-alike
     // addresses cannot make a second account; tokens are found by their owner, for revoking
-    // them all and for checking the realtime channels they opened.
+    // them all and for checking the realtime channels they opened. Clip content becomes bytes,
+    // as text cannot hold a NUL character and a clip is kept exactly as copied.
     {R"sql(
 ALTER TABLE users ADD COLUMN email_key TEXT;
 CREATE UNIQUE INDEX users_by_email_key ON users(email_key);
 CREATE INDEX tokens_by_user ON tokens(user_id, kind);
+ALTER TABLE clips ALTER COLUMN content TYPE bytea USING convert_to(content, 'UTF8');
 )sql",
      nullptr, assignEmailKeys},
 }};
