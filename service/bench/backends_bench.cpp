@@ -94,7 +94,7 @@ struct Account {
 Account signUp(unsigned short port, const std::string& email) {
     const auto reply = fw::test::httpRequest(
         port, "POST", "/api/extension/auth",
-        Json{{"mode", "signup"}, {"email", email}, {"password", "password1"}}.dump());
+        Json{{"mode", "signup"}, {"email", email}, {"password", "clip-sync-pass"}}.dump());
     const auto session = reply.json();
     return Account{session["access_token"], session["user"]["id"]};
 }

@@ -182,7 +182,7 @@ export async function authenticate(
   baseUrl: string,
   mode: 'signin' | 'signup',
   email: string,
-  password = 'password1',
+  password = 'clip-sync-pass',
 ): Promise<Session> {
   const { status, json } = await callApi(baseUrl, 'POST', '/api/extension/auth', {
     mode,

@@ -39,6 +39,12 @@ TEST(Admin, UserAddCreatesAnAccountThatCanSignIn) {
               200);
     EXPECT_EQ(admin(service, {"user", "add", "admin@example.com"}, "another1\n").status, 1);
     EXPECT_EQ(admin(service, {"user", "add", "short@example.com"}, "12345\n").status, 1);
+    // The API's password rules hold here too, for a new account and a changed password.
+    const auto common = admin(service, {"user", "add", "common@example.com"}, "qwerty123\n");
+    EXPECT_EQ(common.status, 1);
+    EXPECT_NE(common.err.find("common"), std::string::npos) << common.err;
+    EXPECT_EQ(admin(service, {"user", "password", "admin@example.com"}, "admin@example.com\n").status,
+              1);
 
     ASSERT_EQ(admin(service, {"user", "password", "admin@example.com"}, "new-pass-1\n").status, 0);
     EXPECT_EQ(service
@@ -84,13 +90,13 @@ TEST(Admin, ConfirmLetsAHeldBackAccountSignIn) {
     TestService service(config);
     service.request(
         "POST", "/api/extension/auth",
-        nlohmann::json{{"mode", "signup"}, {"email", "c@example.com"}, {"password", "password1"}});
+        nlohmann::json{{"mode", "signup"}, {"email", "c@example.com"}, {"password", "clip-sync-pass"}});
     ASSERT_EQ(admin(service, {"user", "confirm", "c@example.com"}).status, 0);
     EXPECT_EQ(
         service
             .request("POST", "/api/extension/auth",
                      nlohmann::json{
-                         {"mode", "signin"}, {"email", "c@example.com"}, {"password", "password1"}})
+                         {"mode", "signin"}, {"email", "c@example.com"}, {"password", "clip-sync-pass"}})
             .status,
         200);
 }

@@ -34,7 +34,7 @@ TEST(Persistence, AccountsTokensAndClipsSurviveARestart) {
     std::string clipId;
     {
         TestService service(testConfig(), {}, path);
-        account = service.signUp("keep@example.com", "password1");
+        account = service.signUp("keep@example.com", "clip-sync-pass");
         const auto reply = service.request(
             "POST", "/api/clips/sync",
             nlohmann::json{{"items", nlohmann::json::array({uploadItem("kept", "hk")})}},
@@ -50,7 +50,7 @@ TEST(Persistence, AccountsTokensAndClipsSurviveARestart) {
                   .request("POST", "/api/extension/auth",
                            nlohmann::json{{"mode", "signin"},
                                           {"email", "keep@example.com"},
-                                          {"password", "password1"}})
+                                          {"password", "clip-sync-pass"}})
                   .status,
               200);
     EXPECT_EQ(restarted

@@ -1,6 +1,7 @@
 // Sign-in, sign-up and refresh-token rotation (/api/extension/auth, /api/extension/refresh).
 #include "api/app.h"
 #include "api/json_input.h"
+#include "api/password_policy.h"
 #include "util/text.h"
 
 namespace fw {
@@ -9,7 +10,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr std::size_t kMaxPasswordBytes = 1024;
-constexpr std::size_t kMinPasswordChars = 6;
 
 Json userJson(const User& user) {
     return Json{{"id", user.id},
@@ -104,9 +104,7 @@ Response authenticate(ApiContext& context, const Request& request) {
     if (!password || password->empty()) return errorResponse(400, "Password is required");
     const auto& given = std::get<EmailAddress>(address);
     if (signingIn) return signIn(context, given, *password, request.clientAddress);
-    if (password->size() < kMinPasswordChars) {
-        return errorResponse(400, "Password must be at least 6 characters");
-    }
+    if (const auto problem = passwordProblem(*password, given)) return errorResponse(400, *problem);
     return signUp(context, given, *password);
 }
 

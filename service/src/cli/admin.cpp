@@ -3,6 +3,7 @@
 
 #include "api/clip_input.h"
 #include "api/json_input.h"
+#include "api/password_policy.h"
 #include "store/accounts.h"
 #include "store/clips.h"
 #include "store/collections.h"
@@ -49,6 +50,11 @@ std::optional<User> accountArgument(Store& store, const std::string& text, std::
     return user;
 }
 
+// An account's stored address read back as an address, for comparing a password with it.
+EmailAddress addressOf(const User& user) {
+    return EmailAddress{user.email, user.email, emailKey(user.email).value_or(user.email)};
+}
+
 int userCommand(const std::vector<std::string>& command, const ApiConfig& config, Store& store,
                 const Clock& clock, std::istream& in, std::ostream& out, std::ostream& err) {
     const std::string& action = command[1];
@@ -73,8 +79,10 @@ int userCommand(const std::vector<std::string>& command, const ApiConfig& config
         if (!newAddress) return 1;
     }
     const std::string password = readSecretLine(in);
-    if (password.size() < 6) {
-        err << "the password (on standard input) must have at least 6 characters\n";
+    const auto problem = passwordProblem(
+        password, newAddress ? *newAddress : addressOf(*existing));
+    if (problem) {
+        err << "the password (on standard input) is refused: " << *problem << "\n";
         return 1;
     }
     const PasswordHash hash = hashPassword(password, config.passwordIterations);

@@ -55,7 +55,7 @@ class TestService {
         return httpRequest(port_, method, target, body.text, token);
     }
     // Creates an account through the API and returns its session.
-    Account signUp(const std::string& email, const std::string& password = "password1");
+    Account signUp(const std::string& email, const std::string& password = "clip-sync-pass");
     // What the service has logged so far.
     std::vector<std::string> logLines();
 
