@@ -1,5 +1,6 @@
 // Sign-in, sign-up and refresh-token rotation (/api/extension/auth, /api/extension/refresh).
 #include "api/app.h"
+#include "api/decoy_hash.h"
 #include "api/json_input.h"
 #include "api/password_policy.h"
 #include "util/text.h"
@@ -45,14 +46,23 @@ Response signIn(ApiContext& context, const EmailAddress& email, const std::strin
         return refused;
     }
     // An unknown address costs the same hashing as a known one, so timing does not tell them apart.
-    const PasswordHash decoy{std::string(64, '0'), std::string(32, '0'),
-                             context.config.passwordIterations};
-    const bool matches = verifyPassword(password, found ? found->password : decoy) && found;
-    if (!matches) {
+    const PasswordHash checked =
+        found ? found->password : context.store.with([&](db::Database& database) {
+            return decoyHash(passwordIterationShares(database), email.key,
+                             context.config.passwordIterations);
+        });
+    if (!verifyPassword(password, checked) || !found) {
         context.throttle.recordFailure(account, address, context.clock.nowMillis());
         return errorResponse(401, "Invalid email or password");
     }
     context.throttle.recordSuccess(account);
+    // Hashes made with another count (by an admin command, or before the count changed) move to
+    // the current one, so that the counts, and with them the times, become alike.
+    if (found->password.iterations != context.config.passwordIterations) {
+        const auto current = hashPassword(password, context.config.passwordIterations);
+        context.store.with(
+            [&](db::Database& database) { setPasswordHash(database, found->user.id, current); });
+    }
     if (!found->user.emailConfirmed) {
         return errorResponse(403, "Confirm your email address before signing in");
     }

@@ -80,6 +80,17 @@ bool confirmEmail(db::Database& database, std::string_view userId) {
     return database.changes() == 1;
 }
 
+std::vector<IterationShare> passwordIterationShares(db::Database& database) {
+    auto rows = database.prepare(
+        "SELECT password_iterations, COUNT(*) FROM users GROUP BY password_iterations "
+        "ORDER BY password_iterations");
+    std::vector<IterationShare> shares;
+    while (rows.step()) {
+        shares.push_back(IterationShare{static_cast<int>(rows.integer(0)), rows.integer(1)});
+    }
+    return shares;
+}
+
 void setPasswordHash(db::Database& database, std::string_view userId, const PasswordHash& hash) {
     database
         .prepare(

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fw {
 
@@ -53,6 +54,13 @@ std::optional<User> createUser(db::Database& database, const EmailAddress& email
                                const PasswordHash& password, bool emailConfirmed,
                                std::int64_t nowMillis);
 bool confirmEmail(db::Database& database, std::string_view userId);
+struct IterationShare {
+    int iterations = 0;
+    std::int64_t accounts = 0;
+};
+// The iteration counts of the stored password hashes, each with how many accounts have it.
+std::vector<IterationShare> passwordIterationShares(db::Database& database);
+
 // Replaces the account's password hash (after a sign-in with an older iteration count, or a
 // change by the admin).
 void setPasswordHash(db::Database& database, std::string_view userId, const PasswordHash& hash);
