@@ -48,7 +48,7 @@ int main(int argc, char** argv) try {
             return fw::runAdminCommand(options.command, options.api, store, clock, std::cin,
                                        std::cout, std::cerr);
         }
-        fw::Hub hub(clock);
+        fw::Hub hub(clock, fw::liveFamiliesIn(store));
         const fw::ChangeRelay relay(store, hub, [](const std::string& line) {
             std::cerr << ("ferrowyn-service: " + line + "\n") << std::flush;
         });

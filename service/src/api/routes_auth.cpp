@@ -148,6 +148,7 @@ Response refresh(ApiContext& context, const Request& request) {
     if (spend.result == RefreshSpend::Result::Reused) {
         context.log("refresh token reuse for user " + spend.userId + ": revoked " +
                     std::to_string(spend.revokedTokens) + " tokens of that session");
+        publishRevocation(context, TokenRevocation{spend.userId, spend.family});
     }
     if (!session) return errorResponse(401, "Invalid refresh token");
     return jsonResponse(200, *session);

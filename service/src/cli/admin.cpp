@@ -87,8 +87,17 @@ int userCommand(const std::vector<std::string>& command, const ApiConfig& config
     }
     const PasswordHash hash = hashPassword(password, config.passwordIterations);
     if (existing) {
-        store.with([&](db::Database& database) { setPasswordHash(database, existing->id, hash); });
-        out << "password changed for " << printable(existing->email) << "\n";
+        // A new password is how an account is recovered: every session made with the old one
+        // ends with it, realtime channels included.
+        const int ended = store.with([&](db::Database& database) {
+            db::Transaction transaction(database);
+            setPasswordHash(database, existing->id, hash);
+            const int sessions = revokeUserTokens(database, existing->id);
+            transaction.commit();
+            return sessions;
+        });
+        out << "password changed for " << printable(existing->email) << "; ended " << ended
+            << (ended == 1 ? " session" : " sessions") << "\n";
         return 0;
     }
     const auto user = store.with([&](db::Database& database) {

@@ -1,4 +1,5 @@
-// Carries the clip changes that PostgreSQL announces (from any instance) to this instance's hub.
+// Carries the clip changes and token revocations that PostgreSQL announces (from any instance)
+// to this instance's hub.
 #pragma once
 
 #include "db/postgres.h"

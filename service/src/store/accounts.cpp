@@ -3,11 +3,23 @@
 
 #include "util/text.h"
 
+#include <nlohmann/json.hpp>
+
 namespace fw {
 namespace {
 
 std::string newToken() {
     return base64Url(randomBytes(32));
+}
+
+// On PostgreSQL the notification goes out when the transaction commits, to every instance;
+// an SQLite service is one process, whose caller tells its hub itself.
+void announceRevocation(db::Database& database, const TokenRevocation& revocation) {
+    if (database.dialect() != db::Dialect::Postgres) return;
+    database.prepare("SELECT pg_notify(?1, ?2)")
+        .bind(1, kRevocationChannel)
+        .bind(2, revocationPayload(revocation))
+        .run();
 }
 
 constexpr std::string_view kUserColumns =
@@ -131,15 +143,16 @@ IssuedTokens issueTokens(db::Database& database, std::string_view userId, std::i
 std::optional<TokenOwner> userForAccessToken(db::Database& database, std::string_view token,
                                              std::int64_t nowSeconds) {
     auto row = database.prepare(
-        "SELECT user_id, expires_at FROM tokens WHERE token_hash = ?1 AND kind = 'access' "
+        "SELECT user_id, expires_at, family FROM tokens WHERE token_hash = ?1 AND kind = 'access' "
         "AND expires_at > ?2");
     row.bind(1, sha256Hex(token)).bind(2, nowSeconds);
     if (!row.step()) return std::nullopt;
     const std::string userId = row.text(0);
     const std::int64_t expiresAt = row.integer(1);
+    std::string family = row.text(2);
     auto user = findUserById(database, userId);
     if (!user) return std::nullopt;
-    return TokenOwner{std::move(*user), expiresAt};
+    return TokenOwner{std::move(*user), expiresAt, std::move(family)};
 }
 
 RefreshSpend spendRefreshToken(db::Database& database, std::string_view token,
@@ -162,7 +175,48 @@ RefreshSpend spendRefreshToken(db::Database& database, std::string_view token,
     RefreshSpend spend{RefreshSpend::Result::Reused, row.text(0), row.text(1), 0};
     database.prepare("DELETE FROM tokens WHERE family = ?1").bind(1, spend.family).run();
     spend.revokedTokens = database.changes();
+    announceRevocation(database, TokenRevocation{spend.userId, spend.family});
     return spend;
+}
+
+int revokeUserTokens(db::Database& database, std::string_view userId) {
+    auto sessions =
+        database.prepare("SELECT COUNT(DISTINCT family) FROM tokens WHERE user_id = ?1");
+    sessions.bind(1, userId);
+    const int count = sessions.step() ? static_cast<int>(sessions.integer(0)) : 0;
+    database.prepare("DELETE FROM tokens WHERE user_id = ?1").bind(1, userId).run();
+    announceRevocation(database, TokenRevocation{std::string(userId), std::nullopt});
+    return count;
+}
+
+std::string revocationPayload(const TokenRevocation& revocation) {
+    return nlohmann::json{{"user_id", revocation.userId},
+                          {"family", revocation.family ? nlohmann::json(*revocation.family)
+                                                       : nlohmann::json(nullptr)}}
+        .dump();
+}
+
+std::optional<TokenRevocation> parseRevocationPayload(std::string_view payload) {
+    const auto json = nlohmann::json::parse(payload, nullptr, false);
+    if (!json.is_object()) return std::nullopt;
+    const auto user = json.find("user_id");
+    const auto family = json.find("family");
+    if (user == json.end() || !user->is_string() || family == json.end() ||
+        !(family->is_string() || family->is_null())) {
+        return std::nullopt;
+    }
+    return TokenRevocation{user->get<std::string>(),
+                           family->is_string() ? std::optional(family->get<std::string>())
+                                               : std::nullopt};
+}
+
+std::vector<std::string> liveAccessFamilies(db::Database& database, std::string_view userId) {
+    auto rows = database.prepare(
+        "SELECT DISTINCT family FROM tokens WHERE user_id = ?1 AND kind = 'access'");
+    rows.bind(1, userId);
+    std::vector<std::string> families;
+    while (rows.step()) families.push_back(rows.text(0));
+    return families;
 }
 
 }  // namespace fw

@@ -73,6 +73,7 @@ IssuedTokens issueTokens(db::Database& database, std::string_view userId, std::i
 struct TokenOwner {
     User user;
     std::int64_t expiresAt = 0;
+    std::string family;  // the sign-in the token belongs to, for revoking what it opened
 };
 // The user behind an unexpired access token.
 std::optional<TokenOwner> userForAccessToken(db::Database& database, std::string_view token,
@@ -92,5 +93,27 @@ struct RefreshSpend {
 // whichever of the thief and the user refreshed first loses the session as well.
 RefreshSpend spendRefreshToken(db::Database& database, std::string_view token,
                                std::int64_t nowSeconds);
+
+// Tokens taken back before their time: those of one sign-in, or every one of an account.
+struct TokenRevocation {
+    std::string userId;
+    std::optional<std::string> family;  // nullopt: every family of the user
+};
+
+// Deletes every token of the account (a password change); returns how many sign-ins (token
+// families) that ended. Like the revocation
+// of a family after reuse, it is announced on PostgreSQL (channel kRevocationChannel) when the
+// transaction commits, so that every instance closes the realtime channels those tokens opened.
+int revokeUserTokens(db::Database& database, std::string_view userId);
+
+constexpr const char* kRevocationChannel = "ferrowyn_revocations";
+
+// The announcement's payload and its reading; nullopt for a payload that is not one.
+std::string revocationPayload(const TokenRevocation& revocation);
+std::optional<TokenRevocation> parseRevocationPayload(std::string_view payload);
+
+// The families that still hold an access token of the user: a realtime channel opened with a
+// token of any other family has been revoked.
+std::vector<std::string> liveAccessFamilies(db::Database& database, std::string_view userId);
 
 }  // namespace fw

@@ -22,7 +22,7 @@ TestService::TestService(TestDatabase database, ApiConfig config, ServerLimits l
     : clock_(1'800'000'000'000),
       database_(std::move(database)),
       store_(database_.settings(), clock_.nowMillis()),
-      hub_(clock_),
+      hub_(clock_, liveFamiliesIn(store_)),
       relay_(store_, hub_, [this](const std::string& line) { keepLogLine(line); }),
       app_(std::move(config), store_, hub_, clock_),
       server_(app_, limits) {
