@@ -2,6 +2,7 @@
 #include "cli/admin.h"
 
 #include "api/clip_input.h"
+#include "api/collection_color.h"
 #include "api/json_input.h"
 #include "api/password_policy.h"
 #include "store/accounts.h"
@@ -24,6 +25,12 @@ std::string readSecretLine(std::istream& in) {
     std::getline(in, line);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
+}
+
+// JSON with every character past ASCII escaped, so that no stored text can move the terminal's
+// cursor or reorder the line.
+std::string printableJson(const nlohmann::ordered_json& value) {
+    return value.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 // The address as the API reads it; a refusal is printed, escaped, and answers nullopt.
@@ -135,12 +142,22 @@ int collectionCommand(const std::vector<std::string>& command, Store& store, con
                       std::ostream& out, std::ostream& err) {
     const auto user = accountArgument(store, command[2], err);
     if (!user) return 1;
+    // The API's rules: a name of at most 200 bytes of text, a colour the desktop can draw.
+    const std::string_view name = trimmed(command[3]);
+    if (name.empty() || name.size() > 200 || !isValidUtf8(name)) {
+        err << "the collection name must be text of 1 to 200 bytes\n";
+        return 1;
+    }
     const std::optional<std::string> color =
-        command.size() > 4 ? std::optional<std::string>(command[4]) : std::nullopt;
+        command.size() > 4 ? collectionColor(command[4]) : std::nullopt;
+    if (command.size() > 4 && !color) {
+        err << printable(command[4]) << ": " << kCollectionColorRule << "\n";
+        return 1;
+    }
     const auto collection = store.with([&](db::Database& database) {
-        return addCollection(database, user->id, command[3], color, clock.nowMillis());
+        return addCollection(database, user->id, name, color, clock.nowMillis());
     });
-    out << collection.dump() << "\n";
+    out << printableJson(collection) << "\n";
     return 0;
 }
 
@@ -170,7 +187,7 @@ int clipCommand(const std::string& email, Store& store, const Clock& clock, std:
         err << "unknown collection_id\n";
         return 1;
     }
-    out << write->clip.dump() << "\n";
+    out << printableJson(write->clip) << "\n";
     return 0;
 }
 
