@@ -97,7 +97,8 @@ int run() {
 
     const auto signup = fw::test::httpRequest(
         port, "POST", "/api/extension/auth",
-        Json{{"mode", "signup"}, {"email", "bench@example.com"}, {"password", "clip-sync-pass"}}.dump());
+        Json{{"mode", "signup"}, {"email", "bench@example.com"}, {"password", "clip-sync-pass"}}
+            .dump());
     const auto session = signup.json();
     const std::string token = session["access_token"];
     const std::string userId = session["user"]["id"];

@@ -43,8 +43,8 @@ TEST(Admin, UserAddCreatesAnAccountThatCanSignIn) {
     const auto common = admin(service, {"user", "add", "common@example.com"}, "qwerty123\n");
     EXPECT_EQ(common.status, 1);
     EXPECT_NE(common.err.find("common"), std::string::npos) << common.err;
-    EXPECT_EQ(admin(service, {"user", "password", "admin@example.com"}, "admin@example.com\n").status,
-              1);
+    EXPECT_EQ(
+        admin(service, {"user", "password", "admin@example.com"}, "admin@example.com\n").status, 1);
 
     ASSERT_EQ(admin(service, {"user", "password", "admin@example.com"}, "new-pass-1\n").status, 0);
     EXPECT_EQ(service
@@ -93,7 +93,10 @@ TEST(Admin, RefusesWhatTheApiRefusesAndPrintsNoControlCharacter) {
     const std::vector<Case> refused = {
         {{"user", "add", ""}, "valid email"},
         {{"user", "add", "not-an-email"}, "valid email"},
-        {{"user", "add", "\x1b]0;owned\x07" "ada@example.com"}, "control"},
+        {{"user", "add",
+          "\x1b]0;owned\x07"
+          "ada@example.com"},
+         "control"},
         {{"user", "add", "a\u202Eda@example.com"}, "invisible"},
         {{"user", "add", "\u0430da@example.com"}, "mix alphabets"},
         {{"user", "add", "ada\xff@example.com"}, "valid email"},
@@ -108,8 +111,9 @@ TEST(Admin, RefusesWhatTheApiRefusesAndPrintsNoControlCharacter) {
             EXPECT_EQ(run.err.find(raw), std::string::npos) << run.err;
         }
     }
-    EXPECT_NE(admin(service, {"user", "add", "\x1b[31m@x.io"}, "a-fine-pass-1\n").err.find("\\u{1B}"),
-              std::string::npos);
+    EXPECT_NE(
+        admin(service, {"user", "add", "\x1b[31m@x.io"}, "a-fine-pass-1\n").err.find("\\u{1B}"),
+        std::string::npos);
 
     ASSERT_EQ(admin(service, {"user", "add", "col@example.com"}, "a-fine-pass-1\n").status, 0);
     const auto badColour =
@@ -121,7 +125,7 @@ TEST(Admin, RefusesWhatTheApiRefusesAndPrintsNoControlCharacter) {
     const auto named =
         admin(service, {"collection", "add", "col@example.com", "Work\u202E\x1b[0m", "#2563eb"});
     ASSERT_EQ(named.status, 0) << named.err;
-    EXPECT_EQ(named.out.find("\x1b"), std::string::npos) << named.out;
+    EXPECT_EQ(named.out.find('\x1b'), std::string::npos) << named.out;
     EXPECT_EQ(named.out.find("\u202E"), std::string::npos) << named.out;
     EXPECT_EQ(nlohmann::json::parse(named.out)["name"], "Work\u202E\x1b[0m");
 }
@@ -132,15 +136,16 @@ TEST(Admin, ConfirmLetsAHeldBackAccountSignIn) {
     TestService service(config);
     service.request(
         "POST", "/api/extension/auth",
-        nlohmann::json{{"mode", "signup"}, {"email", "c@example.com"}, {"password", "clip-sync-pass"}});
+        nlohmann::json{
+            {"mode", "signup"}, {"email", "c@example.com"}, {"password", "clip-sync-pass"}});
     ASSERT_EQ(admin(service, {"user", "confirm", "c@example.com"}).status, 0);
-    EXPECT_EQ(
-        service
-            .request("POST", "/api/extension/auth",
-                     nlohmann::json{
-                         {"mode", "signin"}, {"email", "c@example.com"}, {"password", "clip-sync-pass"}})
-            .status,
-        200);
+    EXPECT_EQ(service
+                  .request("POST", "/api/extension/auth",
+                           nlohmann::json{{"mode", "signin"},
+                                          {"email", "c@example.com"},
+                                          {"password", "clip-sync-pass"}})
+                  .status,
+              200);
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ TEST(Auth, RefusalsCarryAnErrorText) {
     };
     const std::vector<Case> cases = {
         {"wrong password", credentials("signin", "taken@example.com", "password2").dump(), 401},
-        {"unknown account", credentials("signin", "nobody@example.com", "clip-sync-pass").dump(), 401},
+        {"unknown account", credentials("signin", "nobody@example.com", "clip-sync-pass").dump(),
+         401},
         {"address taken", credentials("signup", "taken@example.com", "clip-sync-pass").dump(), 409},
         {"short password", credentials("signup", "new@example.com", "12345").dump(), 400},
         {"unknown mode", credentials("login", "new@example.com", "clip-sync-pass").dump(), 400},
@@ -146,8 +147,9 @@ TEST(Auth, RefreshRotatesTheTokens) {
 TEST(Auth, ReusingASpentRefreshTokenRevokesItsWholeFamilyOnly) {
     TestService service;
     const auto stolen = service.signUp("family@example.com");
-    const auto otherDevice = service.request(
-        "POST", "/api/extension/auth", credentials("signin", "family@example.com", "clip-sync-pass"));
+    const auto otherDevice =
+        service.request("POST", "/api/extension/auth",
+                        credentials("signin", "family@example.com", "clip-sync-pass"));
     ASSERT_EQ(otherDevice.status, 200);
     // The thief refreshes first; the user's copy of the same token then comes back.
     const auto thief = refreshWith(service, stolen.refreshToken, 200);

@@ -43,21 +43,18 @@ TEST(Clips, ANulOutsideTheContentIsRefused) {
     for (const char* field : {"source_domain", "note", "shortcut", "content_hash"}) {
         auto item = uploadItem("plain", "plain-hash");
         item[field] = kWithNul;
-        const auto reply = service.request("POST", "/api/clips/sync",
-                                           Json{{"items", Json::array({item})}},
-                                           account.accessToken);
+        const auto reply = service.request(
+            "POST", "/api/clips/sync", Json{{"items", Json::array({item})}}, account.accessToken);
         EXPECT_EQ(reply.status, 400) << field;
         EXPECT_NE(reply.json()["error"].get<std::string>().find("NUL"), std::string::npos)
             << reply.body;
     }
-    EXPECT_EQ(service
-                  .request("POST", "/api/collections", Json{{"name", kWithNul}},
-                           account.accessToken)
-                  .status,
-              400);
-    EXPECT_TRUE(service.request("GET", "/api/clips", "", account.accessToken)
-                    .json()["clips"]
-                    .empty());
+    EXPECT_EQ(
+        service.request("POST", "/api/collections", Json{{"name", kWithNul}}, account.accessToken)
+            .status,
+        400);
+    EXPECT_TRUE(
+        service.request("GET", "/api/clips", "", account.accessToken).json()["clips"].empty());
 }
 
 }  // namespace

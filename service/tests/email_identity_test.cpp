@@ -68,8 +68,8 @@ TEST(Auth, AddressesWithHiddenOrForgedCharactersAreRefused) {
     }
     // Control characters are refused at sign-in too: on PostgreSQL text ends at a NUL, so
     // "ada@example.com\0zz" would otherwise reach Ada's account under another name.
-    for (const std::string& email : {std::string("ada@example.com\0zz", 18),
-                                     std::string("ada@example.com\x7f")}) {
+    for (const std::string& email :
+         {std::string("ada@example.com\0zz", 18), std::string("ada@example.com\x7f")}) {
         EXPECT_EQ(authenticate(service, "signin", email).status, 400);
     }
     // Finding an account forgives invisible characters, as they are not part of its key.

@@ -15,9 +15,11 @@ std::string statusLine(const std::string& response) {
 std::string sendWithFollower(TestService& service, const std::string& headers,
                              const std::string& body) {
     RawConnection connection(service.port());
-    connection.write("POST /api/extension/refresh HTTP/1.1\r\nHost: x\r\n"
-                     "Content-Type: application/json\r\n" +
-                     headers + "\r\n" + body + "GET /dashboard HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    connection.write(
+        "POST /api/extension/refresh HTTP/1.1\r\nHost: x\r\n"
+        "Content-Type: application/json\r\n" +
+        headers + "\r\n" + body +
+        "GET /dashboard HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
     return connection.readUntilClosed();
 }
 
@@ -35,13 +37,15 @@ TEST(HttpHeaders, RepeatedOrUnknownFramingIsRefusedAndNothingAfterItRuns) {
         {"a coding before chunked", "Transfer-Encoding: gzip, chunked\r\n", chunked},
         {"identity with a length", "Transfer-Encoding: identity\r\nContent-Length: 21\r\n",
          "{\"refresh_token\":\"x\"}"},
-        {"two authorizations", "Authorization: Bearer a\r\nAuthorization: Bearer b\r\n"
-                               "Content-Length: 21\r\n",
+        {"two authorizations",
+         "Authorization: Bearer a\r\nAuthorization: Bearer b\r\n"
+         "Content-Length: 21\r\n",
          "{\"refresh_token\":\"x\"}"},
         {"two content types", "Content-Type: text/plain\r\nContent-Length: 21\r\n",
          "{\"refresh_token\":\"x\"}"},
         {"two hosts", "Host: y\r\nContent-Length: 21\r\n", "{\"refresh_token\":\"x\"}"},
-        {"two origins", "Origin: ferrowyn://app\r\nOrigin: http://evil.test\r\nContent-Length: 21\r\n",
+        {"two origins",
+         "Origin: ferrowyn://app\r\nOrigin: http://evil.test\r\nContent-Length: 21\r\n",
          "{\"refresh_token\":\"x\"}"},
         {"two differing lengths", "Content-Length: 21\r\nContent-Length: 5\r\n",
          "{\"refresh_token\":\"x\"}"},

@@ -80,7 +80,9 @@ TEST(Migration, OldAccountsKeepSigningInAndLookAlikesAreReportedNotMerged) {
     std::vector<std::string> report;
     {
         const auto database = old.open();
-        ASSERT_EQ(old.migrate(*database, [](const std::string&) {}, 2), 2);
+        ASSERT_EQ(old.migrate(
+                      *database, [](const std::string&) {}, 2),
+                  2);
         for (const auto& account : accounts) {
             const auto hash = hashPassword(account.password, 1000);
             database
@@ -101,23 +103,26 @@ TEST(Migration, OldAccountsKeepSigningInAndLookAlikesAreReportedNotMerged) {
                 "last_copied_at) VALUES ('c1', 'u-ada', 'kept as it was', 'h1', "
                 "'2026-01-05T00:00:00.000Z', '2026-01-05T00:00:00.000Z')")
             .run();
-        old.migrate(*database, [&](const std::string& line) { report.push_back(line); },
-                    db::kNewestVersion);
+        old.migrate(
+            *database, [&](const std::string& line) { report.push_back(line); },
+            db::kNewestVersion);
     }
     // Two clashes, each naming both accounts; nothing else to say.
     ASSERT_EQ(report.size(), 2u) << ::testing::PrintToString(report);
-    for (const auto& [older, newer] :
-         std::vector<std::pair<std::string, std::string>>{{"u-upper", "u-lower"}, {"u-ada", "u-hidden"}}) {
+    for (const auto& clash : std::vector<std::pair<std::string, std::string>>{
+             {"u-upper", "u-lower"}, {"u-ada", "u-hidden"}}) {
         const bool named = std::any_of(report.begin(), report.end(), [&](const std::string& line) {
-            return line.find(older) < line.find(newer) && line.find(newer) != std::string::npos;
+            const auto newer = line.find(clash.second);
+            return newer != std::string::npos && line.find(clash.first) < newer;
         });
-        EXPECT_TRUE(named) << older << " and " << newer;
+        EXPECT_TRUE(named) << clash.first << " and " << clash.second;
     }
     EXPECT_EQ(report[1].find("\u200B"), std::string::npos) << "printed raw: " << report[1];
 
     TestService service(old.settings());
     // Each account signs in as it always did, with the address as it was typed then.
-    for (const auto& [email, password, id] : std::vector<std::tuple<std::string, std::string, std::string>>{
+    for (const auto& [email, password, id] :
+         std::vector<std::tuple<std::string, std::string, std::string>>{
              {"J\u00D3S\u00C9@example.com", "upper-pass-1", "u-upper"},
              {"j\u00F3s\u00E9@example.com", "lower-pass-2", "u-lower"},
              {"ada@example.com", "ada-pass-3", "u-ada"},

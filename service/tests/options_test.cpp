@@ -94,8 +94,8 @@ TEST(Options, TheDatabasePasswordComesFromItsFileOrTheEnvironment) {
     const auto file = std::filesystem::temp_directory_path() /
                       ("fw-options-password-" + std::to_string(::getpid()));
     std::ofstream(file) << "from the file\r\nsecond line\n";
-    std::filesystem::permissions(file, std::filesystem::perms::owner_read |
-                                           std::filesystem::perms::owner_write);
+    std::filesystem::permissions(
+        file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     ::setenv("FERROWYN_DATABASE_PASSWORD", "from the environment", 1);
     const auto settings = [](const std::vector<std::string>& args) {
         return databaseSettings(std::get<Options>(parseOptions(args)));

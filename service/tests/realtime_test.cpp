@@ -40,12 +40,10 @@ struct Fixture {
     ManualClock clock{1'800'000'000'000};
     Hub hub{clock};
     std::map<std::string, TokenOwner> tokens = {
-        {"token-alice",
-         TokenOwner{User{"alice", "alice@example.com", "free", 200, true}, 1'800'000'600,
-                    "alice-signin"}},
-        {"token-bob",
-         TokenOwner{User{"bob", "bob@example.com", "free", 200, true}, 1'800'000'600,
-                    "bob-signin"}}};
+        {"token-alice", TokenOwner{User{"alice", "alice@example.com", "free", 200, true},
+                                   1'800'000'600, "alice-signin"}},
+        {"token-bob", TokenOwner{User{"bob", "bob@example.com", "free", 200, true}, 1'800'000'600,
+                                 "bob-signin"}}};
     TokenCheck check = [this](std::string_view token) -> std::optional<TokenOwner> {
         const auto found = tokens.find(std::string(token));
         if (found == tokens.end()) return std::nullopt;
@@ -244,8 +242,9 @@ TEST(Realtime, RevokingATokenFamilyClosesOnlyTheChannelsItOpened) {
 
     const auto closing = connection.revoked(revoked[0]);
     ASSERT_EQ(closing.size(), 1u);
-    EXPECT_EQ(Json::parse(closing[0]), Json::array({"1", "1", "realtime:desktop-clips-realtime-alice-1",
-                                                    "phx_close", Json::object()}));
+    EXPECT_EQ(Json::parse(closing[0]),
+              Json::array({"1", "1", "realtime:desktop-clips-realtime-alice-1", "phx_close",
+                           Json::object()}));
     EXPECT_FALSE(connection.hasChannels());
     EXPECT_TRUE(connection.revoked(revoked[0]).empty());
     // Every family of the account at once.

@@ -32,7 +32,7 @@ TEST(Auth, RacingRefreshesOfOneTokenSpendItExactlyOnce) {
     for (const int racers : {2, 16}) {
         for (int round = 0; round < 3; ++round) {
             const auto account = service.signUp("race" + std::to_string(racers) + "-" +
-                                                 std::to_string(round) + "@example.com");
+                                                std::to_string(round) + "@example.com");
             const auto replies = raceRefresh(service, account.refreshToken, racers);
             std::vector<Json> winners;
             for (const auto& reply : replies) {

@@ -39,9 +39,9 @@ void expectClosed(WsClient& client, const std::string& topic) {
 }
 
 Account signIn(TestService& service, const std::string& email, const std::string& password) {
-    const auto reply = service.request(
-        "POST", "/api/extension/auth",
-        Json{{"mode", "signin"}, {"email", email}, {"password", password}});
+    const auto reply =
+        service.request("POST", "/api/extension/auth",
+                        Json{{"mode", "signin"}, {"email", email}, {"password", password}});
     const auto body = reply.json();
     EXPECT_EQ(reply.status, 200) << reply.body;
     return Account{email, body.value("access_token", ""), body.value("refresh_token", ""),
@@ -68,8 +68,7 @@ TEST(Revocation, ReuseOfARefreshTokenClosesTheChannelsOfThatSignInAtOnce) {
 
     const auto refresh = [&] {
         return service
-            .request("POST", "/api/extension/refresh",
-                     Json{{"refresh_token", stolen.refreshToken}})
+            .request("POST", "/api/extension/refresh", Json{{"refresh_token", stolen.refreshToken}})
             .status;
     };
     ASSERT_EQ(refresh(), 200);

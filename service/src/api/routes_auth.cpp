@@ -39,7 +39,8 @@ Response signIn(ApiContext& context, const EmailAddress& email, const std::strin
     // Failures count against the account an address reaches, however it was spelled.
     const std::string account = found ? "user:" + found->user.id : "key:" + email.key;
     // Refused before any hashing: a throttled guess costs the service almost nothing.
-    if (const auto wait = context.throttle.retryAfter(account, address, context.clock.nowMillis())) {
+    if (const auto wait =
+            context.throttle.retryAfter(account, address, context.clock.nowMillis())) {
         auto refused = errorResponse(
             429, "Too many failed sign-ins. Try again in " + std::to_string(wait) + " seconds.");
         refused.headers.emplace_back("Retry-After", std::to_string(wait));

@@ -86,8 +86,7 @@ int userCommand(const std::vector<std::string>& command, const ApiConfig& config
         if (!newAddress) return 1;
     }
     const std::string password = readSecretLine(in);
-    const auto problem = passwordProblem(
-        password, newAddress ? *newAddress : addressOf(*existing));
+    const auto problem = passwordProblem(password, newAddress ? *newAddress : addressOf(*existing));
     if (problem) {
         err << "the password (on standard input) is refused: " << *problem << "\n";
         return 1;

@@ -12,7 +12,7 @@
 namespace fw {
 namespace {
 
-constexpr std::size_t kMaxPasswordFileBytes = 64 * 1024;
+constexpr std::size_t kMaxPasswordFileBytes = std::size_t{64} * 1024;
 
 class FileDescriptor {
   public:

@@ -117,8 +117,7 @@ constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(727100017)"
 
 }  // namespace
 
-int migratePostgres(Database& database, std::int64_t nowMillis, const MigrationLog& log,
-                    int upTo) {
+int migratePostgres(Database& database, std::int64_t nowMillis, const MigrationLog& log, int upTo) {
     Transaction transaction(database);
     database.execute(kMigrationLock);
     database.execute("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");

@@ -113,8 +113,8 @@ std::vector<std::string> RealtimeConnection::join(const std::string& joinRef,
     if (requested->size() > 16) return refuse("Too many bindings");
 
     const std::string ownFilter = "user_id=eq." + owner->user.id;
-    ChannelSubscription subscription{topic,           joinRef,        owner->user.id,
-                                     owner->expiresAt, owner->family, {}};
+    ChannelSubscription subscription{topic,         joinRef, owner->user.id, owner->expiresAt,
+                                     owner->family, {}};
     Json accepted = Json::array();
     for (const auto& binding : *requested) {
         if (!binding.is_object()) return refuse("Invalid binding");
@@ -165,8 +165,9 @@ std::vector<std::string> RealtimeConnection::updateToken(const std::string& join
 }
 
 std::vector<std::string> RealtimeConnection::revoked(ChannelHandle handle) {
-    const auto found = std::find_if(joined_.begin(), joined_.end(),
-                                    [&](const auto& entry) { return entry.second.handle == handle; });
+    const auto found = std::find_if(joined_.begin(), joined_.end(), [&](const auto& entry) {
+        return entry.second.handle == handle;
+    });
     if (found == joined_.end()) return {};  // left or joined again meanwhile
     const std::string topic = found->first;
     const std::string joinRef = found->second.joinRef;

@@ -97,7 +97,8 @@ void Hub::closeWhere(const std::function<bool(Handle, const ChannelSubscription&
                 ++it;
                 continue;
             }
-            if (auto sink = it->second.sink.lock()) closing.emplace_back(it->first, std::move(sink));
+            if (auto sink = it->second.sink.lock())
+                closing.emplace_back(it->first, std::move(sink));
             it = entries_.erase(it);
         }
     }
@@ -148,7 +149,8 @@ void Hub::publish(const ClipChange& change) {
             if (ids.empty()) {
                 held.push_back(std::move(sink));
             } else {
-                deliveries.push_back(Delivery{handle, std::move(sink), subscription, std::move(ids)});
+                deliveries.push_back(
+                    Delivery{handle, std::move(sink), subscription, std::move(ids)});
             }
         }
     }

@@ -165,7 +165,8 @@ RefreshSpend spendRefreshToken(db::Database& database, std::string_view token,
         "UPDATE tokens SET used = 1 WHERE token_hash = ?1 AND kind = 'refresh' AND used = 0 "
         "AND expires_at > ?2 RETURNING user_id, family");
     spent.bind(1, hash).bind(2, nowSeconds);
-    if (spent.step()) return RefreshSpend{RefreshSpend::Result::Spent, spent.text(0), spent.text(1)};
+    if (spent.step())
+        return RefreshSpend{RefreshSpend::Result::Spent, spent.text(0), spent.text(1)};
 
     auto row = database.prepare(
         "SELECT user_id, family FROM tokens WHERE token_hash = ?1 AND kind = 'refresh' "
@@ -205,9 +206,9 @@ std::optional<TokenRevocation> parseRevocationPayload(std::string_view payload) 
         !(family->is_string() || family->is_null())) {
         return std::nullopt;
     }
-    return TokenRevocation{user->get<std::string>(),
-                           family->is_string() ? std::optional(family->get<std::string>())
-                                               : std::nullopt};
+    return TokenRevocation{user->get<std::string>(), family->is_string()
+                                                         ? std::optional(family->get<std::string>())
+                                                         : std::nullopt};
 }
 
 std::vector<std::string> liveAccessFamilies(db::Database& database, std::string_view userId) {

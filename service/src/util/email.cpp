@@ -19,7 +19,8 @@ bool plausible(std::string_view email) {
            at + 1 < email.size() && email.find_first_of(" \t\r\n<>\"") == std::string_view::npos;
 }
 
-std::string normalised(const icu::UnicodeString& text, const icu::Normalizer2* (*instance)(UErrorCode&)) {
+std::string normalised(const icu::UnicodeString& text,
+                       const icu::Normalizer2* (*instance)(UErrorCode&)) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* normalizer = instance(status);
     if (U_FAILURE(status)) throw std::runtime_error("Unicode normalisation is unavailable");

@@ -13,7 +13,7 @@ ApiConfig testConfig() {
 }
 
 TestService::TestService(ApiConfig config, ServerLimits limits, const std::string& databasePath)
-    : TestService(TestDatabase(databasePath), std::move(config), std::move(limits)) {}
+    : TestService(TestDatabase(databasePath), std::move(config), limits) {}
 
 TestService::TestService(const DatabaseSettings& shared, ApiConfig config)
     : TestService(TestDatabase(shared), std::move(config), {}) {}
