@@ -1,28 +1,15 @@
 // Admin sub-commands: secrets come from standard input and land only in hashed or wrapped form.
-#include "cli/admin.h"
 #include "support/test_service.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 namespace fw::test {
 namespace {
 
-struct Run {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Run admin(TestService& service, const std::vector<std::string>& command,
-          const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status =
-        runAdminCommand(command, testConfig(), service.store(), service.clock(), in, out, err);
-    return Run{status, out.str(), err.str()};
+AdminRun admin(TestService& service, const std::vector<std::string>& command,
+               const std::string& input = "") {
+    return runAdmin(service, command, input);
 }
 
 TEST(Admin, UserAddCreatesAnAccountThatCanSignIn) {

@@ -1,12 +1,9 @@
 // Revoked tokens lose their realtime channels: a refresh token's reuse ends the channels of that
 // sign-in, a password change those of every sign-in, before any further change reaches them.
-#include "cli/admin.h"
 #include "support/test_service.h"
 #include "support/ws_client.h"
 
 #include <gtest/gtest.h>
-
-#include <sstream>
 
 namespace fw::test {
 namespace {
@@ -89,14 +86,10 @@ TEST(Revocation, APasswordChangeEndsEverySessionAndItsChannels) {
     WsClient two(service.port());
     join(two, second, "two");
 
-    std::istringstream in("a-brand-new-pass\n");
-    std::ostringstream out;
-    std::ostringstream err;
-    ASSERT_EQ(runAdminCommand({"user", "password", "recover@example.com"}, testConfig(),
-                              service.store(), service.clock(), in, out, err),
-              0)
-        << err.str();
-    EXPECT_NE(out.str().find("ended 2 sessions"), std::string::npos) << out.str();
+    const auto changed =
+        runAdmin(service, {"user", "password", "recover@example.com"}, "a-brand-new-pass\n");
+    ASSERT_EQ(changed.status, 0) << changed.err;
+    EXPECT_NE(changed.out.find("ended 2 sessions"), std::string::npos) << changed.out;
     for (const auto& session : {first, second}) {
         EXPECT_EQ(service.request("GET", "/api/clips", "", session.accessToken).status, 401);
         EXPECT_EQ(service

@@ -1,13 +1,9 @@
 // What a sign-in costs must not tell accounts apart: hashes move to the current iteration count,
 // and unknown addresses are checked against a decoy with the counts that stored hashes have.
 #include "api/decoy_hash.h"
-#include "cli/admin.h"
 #include "support/test_service.h"
 
 #include <gtest/gtest.h>
-
-#include <set>
-#include <sstream>
 
 namespace fw::test {
 namespace {
@@ -31,13 +27,9 @@ TEST(Auth, ASignInMovesTheHashToTheCurrentIterationCount) {
     TestService service;  // hashes with 1000 iterations
     auto adminConfig = testConfig();
     adminConfig.passwordIterations = 3000;
-    std::istringstream in("made-by-admin\n");
-    std::ostringstream out;
-    std::ostringstream err;
-    ASSERT_EQ(runAdminCommand({"user", "add", "cli@example.com"}, adminConfig, service.store(),
-                              service.clock(), in, out, err),
-              0)
-        << err.str();
+    const auto added =
+        runAdmin(service, {"user", "add", "cli@example.com"}, "made-by-admin\n", adminConfig);
+    ASSERT_EQ(added.status, 0) << added.err;
     EXPECT_EQ(storedIterations(service), 3000);
     // A wrong password changes nothing.
     EXPECT_EQ(signIn(service, "not-it-at-all").status, 401);

@@ -1,6 +1,9 @@
 // Starts the real server stack in the test process; only the clock is a stand-in.
 #include "support/test_service.h"
 
+#include "cli/admin.h"
+
+#include <sstream>
 #include <stdexcept>
 
 namespace fw::test {
@@ -57,6 +60,16 @@ void TestService::keepLogLine(const std::string& line) {
 std::vector<std::string> TestService::logLines() {
     const std::lock_guard lock(logMutex_);
     return log_;
+}
+
+AdminRun runAdmin(TestService& service, const std::vector<std::string>& command,
+                  const std::string& input, const ApiConfig& config) {
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status =
+        runAdminCommand(command, config, service.store(), service.clock(), in, out, err);
+    return AdminRun{status, out.str(), err.str()};
 }
 
 nlohmann::json uploadItem(const std::string& content, const std::string& hash) {

@@ -75,6 +75,15 @@ class TestService {
     unsigned short port_ = 0;
 };
 
+// What an admin command run on a test service's store printed and answered.
+struct AdminRun {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+AdminRun runAdmin(TestService& service, const std::vector<std::string>& command,
+                  const std::string& input = "", const ApiConfig& config = testConfig());
+
 // A minimal sync upload item as the desktop client builds it.
 nlohmann::json uploadItem(const std::string& content, const std::string& hash);
 
