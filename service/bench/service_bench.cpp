@@ -86,7 +86,7 @@ std::pair<double, double> latencyUnderGuessing() {
 int run() {
     fw::SystemClock clock;
     fw::Store store(":memory:");
-    fw::Hub hub(clock);
+    fw::Hub hub(clock, fw::liveFamiliesIn(store));
     fw::ApiConfig config;
     config.passwordIterations = 1000;
     fw::App app(config, store, hub, clock);

@@ -85,12 +85,15 @@ ChangeRelay::ChangeRelay(Store& store, Hub& hub, std::function<void(const std::s
         std::thread([this, first = std::move(connection)]() mutable { run(std::move(first)); });
 }
 
+void ChangeRelay::stop() {
+    if (!thread_.joinable()) return;
+    const char stop = 1;
+    [[maybe_unused]] const auto written = ::write(wake_[1], &stop, 1);
+    thread_.join();
+}
+
 ChangeRelay::~ChangeRelay() {
-    if (thread_.joinable()) {
-        const char stop = 1;
-        [[maybe_unused]] const auto written = ::write(wake_[1], &stop, 1);
-        thread_.join();
-    }
+    stop();
     for (const int fd : wake_) {
         if (fd >= 0) ::close(fd);
     }

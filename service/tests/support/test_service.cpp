@@ -37,6 +37,7 @@ TestService::TestService(TestDatabase database, ApiConfig config, ServerLimits l
 }
 
 TestService::~TestService() {
+    relay_.stop();
     server_.stop();
     server_.wait();
 }
