@@ -76,6 +76,7 @@ TEST(Migration, OldAccountsKeepSigningInAndLookAlikesAreReportedNotMerged) {
         {"u-ada", "ada@example.com", "ada-pass-3", "2026-01-05T00:00:00.000Z"},
         {"u-hidden", "a\u200Bda@example.com", "hidden-pass-4", "2026-03-01T00:00:00.000Z"},
         {"u-nfd", "jose\u0301@example.org", "nfd-pass-5", "2026-01-02T00:00:00.000Z"},
+        {"u-escape", "eve\x1b[8m@example.com", "escape-pass-6", "2026-01-03T00:00:00.000Z"},
     };
     std::vector<std::string> report;
     {
@@ -107,8 +108,8 @@ TEST(Migration, OldAccountsKeepSigningInAndLookAlikesAreReportedNotMerged) {
             *database, [&](const std::string& line) { report.push_back(line); },
             db::kNewestVersion);
     }
-    // Two clashes, each naming both accounts; nothing else to say.
-    ASSERT_EQ(report.size(), 2u) << ::testing::PrintToString(report);
+    // Two clashes, each naming both accounts, and the address sign-in refuses now.
+    ASSERT_EQ(report.size(), 3u) << ::testing::PrintToString(report);
     for (const auto& clash : std::vector<std::pair<std::string, std::string>>{
              {"u-upper", "u-lower"}, {"u-ada", "u-hidden"}}) {
         const bool named = std::any_of(report.begin(), report.end(), [&](const std::string& line) {
@@ -117,7 +118,15 @@ TEST(Migration, OldAccountsKeepSigningInAndLookAlikesAreReportedNotMerged) {
         });
         EXPECT_TRUE(named) << clash.first << " and " << clash.second;
     }
-    EXPECT_EQ(report[1].find("\u200B"), std::string::npos) << "printed raw: " << report[1];
+    const auto escaped = std::find_if(report.begin(), report.end(), [](const std::string& line) {
+        return line.find("u-escape") != std::string::npos;
+    });
+    ASSERT_NE(escaped, report.end());
+    EXPECT_NE(escaped->find("eve\\u{1B}[8m@example.com"), std::string::npos) << *escaped;
+    for (const auto& line : report) {
+        EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+        EXPECT_EQ(line.find("\u200B"), std::string::npos) << line;
+    }
 
     TestService service(old.settings());
     // Each account signs in as it always did, with the address as it was typed then.

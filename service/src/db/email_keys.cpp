@@ -21,6 +21,11 @@ void assignEmailKeys(Database& database, const MigrationLog& log) {
 
     std::map<std::string, const Account*> holders;  // key → the oldest account with it
     for (const auto& account : accounts) {
+        if (hasControlCharacter(account.email)) {
+            log("account " + account.id + " (" + printable(account.email) +
+                ") has control characters in its address, which sign-in refuses now; it needs a "
+                "new address to sign in");
+        }
         const auto key = emailKey(account.email);
         if (!key) {
             log("account " + account.id + " (" + printable(account.email) +

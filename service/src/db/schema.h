@@ -31,7 +31,8 @@ void canonicalClipTimes(Database& database, std::int64_t nowMillis);
 
 // Gives every account the key of its email address (schema version 3 of both dialects). Of
 // accounts whose addresses share a key, the oldest gets it; the others keep their exact address
-// and are reported, never merged.
+// and are reported, never merged. Addresses with control characters, which sign-in refuses
+// now, are reported too.
 void assignEmailKeys(Database& database, const MigrationLog& log);
 
 }  // namespace fw::db
