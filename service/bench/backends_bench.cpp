@@ -33,7 +33,7 @@ constexpr int kInserts = 100;
 struct Instance {
     Instance(const fw::DatabaseSettings& settings, const fw::ApiConfig& config)
         : store(settings, clock.nowMillis()),
-          hub(clock),
+          hub(clock, fw::liveFamiliesIn(store)),
           relay(store, hub, [](const std::string& line) { std::cerr << line << "\n"; }),
           app(config, store, hub, clock),
           server(app, fw::ServerLimits{}),
@@ -42,6 +42,7 @@ struct Instance {
         server.start();
     }
     ~Instance() {
+        relay.stop();
         server.stop();
         server.wait();
     }
@@ -94,7 +95,7 @@ struct Account {
 Account signUp(unsigned short port, const std::string& email) {
     const auto reply = fw::test::httpRequest(
         port, "POST", "/api/extension/auth",
-        Json{{"mode", "signup"}, {"email", email}, {"password", "password1"}}.dump());
+        Json{{"mode", "signup"}, {"email", email}, {"password", "clip-sync-pass"}}.dump());
     const auto session = reply.json();
     return Account{session["access_token"], session["user"]["id"]};
 }

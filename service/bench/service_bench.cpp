@@ -86,7 +86,7 @@ std::pair<double, double> latencyUnderGuessing() {
 int run() {
     fw::SystemClock clock;
     fw::Store store(":memory:");
-    fw::Hub hub(clock);
+    fw::Hub hub(clock, fw::liveFamiliesIn(store));
     fw::ApiConfig config;
     config.passwordIterations = 1000;
     fw::App app(config, store, hub, clock);
@@ -97,7 +97,8 @@ int run() {
 
     const auto signup = fw::test::httpRequest(
         port, "POST", "/api/extension/auth",
-        Json{{"mode", "signup"}, {"email", "bench@example.com"}, {"password", "password1"}}.dump());
+        Json{{"mode", "signup"}, {"email", "bench@example.com"}, {"password", "clip-sync-pass"}}
+            .dump());
     const auto session = signup.json();
     const std::string token = session["access_token"];
     const std::string userId = session["user"]["id"];

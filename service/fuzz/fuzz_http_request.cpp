@@ -31,7 +31,7 @@ struct Service {
         signup.method = "POST";
         signup.target = "/api/extension/auth";
         signup.headers = {{"content-type", "application/json"}};
-        signup.body = R"({"mode":"signup","email":"f@z.io","password":"password1"})";
+        signup.body = R"({"mode":"signup","email":"f@z.io","password":"clip-sync-pass"})";
         const auto reply = nlohmann::json::parse(app->handle(signup).body);
         token = reply["access_token"].get<std::string>();
     }

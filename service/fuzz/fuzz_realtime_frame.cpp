@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto sink = std::make_shared<DiscardingSink>();
     const fw::TokenCheck check = [](std::string_view token) -> std::optional<fw::TokenOwner> {
         if (token != "t") return std::nullopt;
-        return fw::TokenOwner{fw::User{"u", "u@z.io", "free", 200, true}, 1'900'000'000};
+        return fw::TokenOwner{fw::User{"u", "u@z.io", "free", 200, true}, 1'900'000'000, "f"};
     };
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     {

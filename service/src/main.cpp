@@ -48,8 +48,8 @@ int main(int argc, char** argv) try {
             return fw::runAdminCommand(options.command, options.api, store, clock, std::cin,
                                        std::cout, std::cerr);
         }
-        fw::Hub hub(clock);
-        const fw::ChangeRelay relay(store, hub, [](const std::string& line) {
+        fw::Hub hub(clock, fw::liveFamiliesIn(store));
+        fw::ChangeRelay relay(store, hub, [](const std::string& line) {
             std::cerr << ("ferrowyn-service: " + line + "\n") << std::flush;
         });
         fw::App app(options.api, store, hub, clock);
@@ -65,6 +65,7 @@ int main(int argc, char** argv) try {
         server.start();
         signals.run();
         server.wait();
+        relay.stop();
         return 0;
     } catch (const std::exception& error) {
         std::cerr << "ferrowyn-service: " << error.what() << "\n";

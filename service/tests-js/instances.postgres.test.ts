@@ -21,6 +21,7 @@ import { type Change, changeQueue, connectRealtime, item, subscribe } from './re
 import {
   authenticate,
   callApi,
+  runServiceAdmin,
   startService,
   type RunningService,
   type Session,
@@ -68,19 +69,29 @@ async function listed(service: RunningService, session: Session): Promise<Clip[]
   return reply.json.clips as Clip[];
 }
 
-// A subscriber on `service` to the user's clips, with a queue of what it receives.
+// A subscriber on `service` to the user's clips, with a queue of what it receives; `closed`
+// resolves when the service closes the channel.
 async function subscriber(service: RunningService, session: Session) {
   const queue = changeQueue();
   const client = await connectRealtime(service.baseUrl, session.access_token);
   clients.push(client);
+  let onClosed = () => {};
+  const closed = new Promise<void>((resolve) => (onClosed = resolve));
   const { status } = await subscribe(
     client,
     `desktop-clips-realtime-${session.user.id}-${clients.length}`,
     `user_id=eq.${session.user.id}`,
     (change: Change) => queue.push(change),
+    (next) => {
+      if (next === 'CLOSED') onClosed();
+    },
   );
   expect(status).toBe('SUBSCRIBED');
-  return queue;
+  return Object.assign(queue, { closed });
+}
+
+function refresh(service: RunningService, token: string) {
+  return callApi(service.baseUrl, 'POST', '/api/extension/refresh', { refresh_token: token });
 }
 
 // Resolves once `text` is in the service's log; the test's own time-out bounds the wait.
@@ -221,6 +232,49 @@ it('stores one clip per content hash when 20 syncs race through both instances',
   expect(stored).toHaveLength(5);
   expect(stored.map((clip) => clip.use_count)).toEqual([20, 20, 20, 20, 20]);
   for (const clip of stored) expect(byHash.get(String(clip.content_hash))).toContain(clip.id);
+});
+
+it('spends a refresh token once when 16 refreshes of it race through both instances', async () => {
+  for (let round = 0; round < 3; round += 1) {
+    const ada = await authenticate(a.baseUrl, 'signup', `race${round}@example.com`);
+    const replies = await Promise.all(
+      Array.from({ length: 16 }, (_, i) => refresh(i % 2 ? b : a, ada.refresh_token)),
+    );
+    const winners = replies.filter((reply) => reply.status === 200);
+    expect(winners).toHaveLength(1);
+    expect(replies.filter((reply) => reply.status === 401)).toHaveLength(15);
+    // The losers' reuse revoked the sign-in, the winner's new tokens included.
+    const won = winners[0]!.json as unknown as Session;
+    expect(
+      (await callApi(b.baseUrl, 'GET', '/api/clips', undefined, won.access_token)).status,
+    ).toBe(401);
+    expect((await refresh(a, won.refresh_token)).status).toBe(401);
+  }
+});
+
+it('closes the channels of tokens revoked through one instance on both, at once', async () => {
+  const ada = await authenticate(a.baseUrl, 'signup', 'ada@example.com');
+  const laptop = await authenticate(b.baseUrl, 'signin', 'ada@example.com');
+  const [stolenOnA, stolenOnB, laptopOnB] = [
+    await subscriber(a, ada),
+    await subscriber(b, ada),
+    await subscriber(b, laptop),
+  ];
+  // A reuse of the refresh token on a ends that sign-in's channels on both instances.
+  expect((await refresh(a, ada.refresh_token)).status).toBe(200);
+  expect((await refresh(a, ada.refresh_token)).status).toBe(401);
+  await Promise.all([stolenOnA.closed, stolenOnB.closed]);
+  expect((await sync(a, laptop, [item('still live', 'h-live')])).status).toBe(200);
+  expect((await laptopOnB.next()).new).toMatchObject({ content: 'still live' });
+  expect(stolenOnA.pending() + stolenOnB.pending()).toBe(0);
+
+  // A new password set by the admin ends every other sign-in, its channels too.
+  const onA = await subscriber(a, laptop);
+  await runServiceAdmin(database.args, ['user', 'password', 'ada@example.com'], 'a-new-pass-9\n');
+  await Promise.all([onA.closed, laptopOnB.closed]);
+  expect(
+    (await callApi(a.baseUrl, 'GET', '/api/clips', undefined, laptop.access_token)).status,
+  ).toBe(401);
 });
 
 it('loses no acknowledged clip when one instance is killed under load', async () => {

@@ -33,12 +33,14 @@ export async function connectRealtime(
   return client;
 }
 
-// Subscribes and resolves with the final status ("SUBSCRIBED" or an error status).
+// Subscribes and resolves with the final status ("SUBSCRIBED" or an error status); `onStatus`
+// hears every status after that too, such as "CLOSED" when the service closes the channel.
 export function subscribe(
   client: RealtimeClient,
   name: string,
   filter: string,
   onChange: (change: Change) => void,
+  onStatus?: (status: string) => void,
 ): Promise<{ channel: RealtimeChannel; status: string }> {
   return new Promise((resolve) => {
     const channel = client
@@ -49,6 +51,7 @@ export function subscribe(
         (payload: Change) => onChange(payload),
       )
       .subscribe((status) => {
+        onStatus?.(status);
         if (status !== 'CLOSED') resolve({ channel, status });
       });
   });

@@ -182,7 +182,7 @@ export async function authenticate(
   baseUrl: string,
   mode: 'signin' | 'signup',
   email: string,
-  password = 'password1',
+  password = 'clip-sync-pass',
 ): Promise<Session> {
   const { status, json } = await callApi(baseUrl, 'POST', '/api/extension/auth', {
     mode,
@@ -193,11 +193,17 @@ export async function authenticate(
   return json as unknown as Session;
 }
 
-// Runs an admin command ("vault enable EMAIL", …) on a data folder with `input` on standard
-// input. Rejects with the command's error output when it fails.
-export function runServiceAdmin(dataDir: string, args: string[], input = ''): Promise<void> {
+// Runs an admin command ("vault enable EMAIL", …) on a data folder, or on the database that
+// `storage` flags name, with `input` on standard input. Rejects with the command's error output
+// when it fails.
+export function runServiceAdmin(
+  storage: string | readonly string[],
+  args: string[],
+  input = '',
+): Promise<void> {
+  const where = typeof storage === 'string' ? ['--data', storage] : storage;
   return new Promise((resolve, reject) => {
-    const child = spawn(serviceBinary(), ['--data', dataDir, ...args], {
+    const child = spawn(serviceBinary(), [...where, ...args], {
       stdio: ['pipe', 'ignore', 'pipe'],
     });
     let errors = '';

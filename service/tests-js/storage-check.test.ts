@@ -54,7 +54,7 @@ describe.skipIf(setprivMissing)('start-up storage check', () => {
     const signup = await callApi(service.baseUrl, 'POST', '/api/extension/auth', {
       mode: 'signup',
       email: 'ro@example.com',
-      password: 'password1',
+      password: 'clip-sync-pass',
     });
     expect(signup.status).toBe(200);
     await service.stop();

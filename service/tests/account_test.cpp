@@ -31,6 +31,37 @@ TEST(Account, CollectionsAreListedInCreationOrder) {
               400);
 }
 
+TEST(Account, CollectionColoursAreOnlyThoseTheDesktopCanDraw) {
+    TestService service;
+    const auto account = service.signUp("colours@example.com");
+    const auto create = [&](const Json& color) {
+        return service.request("POST", "/api/collections", Json{{"name", "C"}, {"color", color}},
+                               account.accessToken);
+    };
+    for (const char* color :
+         {"#2563eb", "#FFF", "#ffff", "#2563eb80", "rgb(37, 99, 235)", "rgba(37 99 235 / 50%)",
+          "RGB(0,0,0)", "hsl(221, 83%, 53%)", "hsla(-30deg 100% 0% / .5)"}) {
+        const auto reply = create(color);
+        EXPECT_EQ(reply.status, 201) << color << ": " << reply.body;
+        EXPECT_EQ(reply.json()["collection"]["color"], color);
+    }
+    EXPECT_EQ(create("  #abc ").json()["collection"]["color"], "#abc");
+    for (const char* color :
+         {"red;}<script>", "red", "2563eb", "#12345", "#gggggg", "rgb(256, 0, 0)",
+          "hsl(0, 101%, 50%)", "url(https://evil.test/x.png)", "#fff; background: red", "",
+          "var(--primary)", "expression(alert(1))"}) {
+        const auto reply = create(color);
+        EXPECT_EQ(reply.status, 400) << color;
+        EXPECT_NE(reply.json()["error"].get<std::string>().find("colour"), std::string::npos);
+    }
+    // No colour at all is still fine: the desktop draws its default.
+    EXPECT_EQ(create(nullptr).status, 201);
+    EXPECT_EQ(service.request("GET", "/api/collections", "", account.accessToken)
+                  .json()["collections"]
+                  .size(),
+              11u);
+}
+
 TEST(Account, VaultKeysDefaultToDisabledAndUnwrapWithThePassphrase) {
     TestService service;
     const auto account = service.signUp("keys@example.com");

@@ -34,7 +34,7 @@ TEST(Auth, SignUpThenSignInGivesASessionWithTheDocumentedFields) {
 
 TEST(Auth, RefusalsCarryAnErrorText) {
     TestService service;
-    service.signUp("taken@example.com", "password1");
+    service.signUp("taken@example.com", "clip-sync-pass");
     struct Case {
         const char* name;
         std::string body;
@@ -42,11 +42,12 @@ TEST(Auth, RefusalsCarryAnErrorText) {
     };
     const std::vector<Case> cases = {
         {"wrong password", credentials("signin", "taken@example.com", "password2").dump(), 401},
-        {"unknown account", credentials("signin", "nobody@example.com", "password1").dump(), 401},
-        {"address taken", credentials("signup", "taken@example.com", "password1").dump(), 409},
+        {"unknown account", credentials("signin", "nobody@example.com", "clip-sync-pass").dump(),
+         401},
+        {"address taken", credentials("signup", "taken@example.com", "clip-sync-pass").dump(), 409},
         {"short password", credentials("signup", "new@example.com", "12345").dump(), 400},
-        {"unknown mode", credentials("login", "new@example.com", "password1").dump(), 400},
-        {"not an address", credentials("signup", "nobody", "password1").dump(), 400},
+        {"unknown mode", credentials("login", "new@example.com", "clip-sync-pass").dump(), 400},
+        {"not an address", credentials("signup", "nobody", "clip-sync-pass").dump(), 400},
         {"password not a string", R"({"mode":"signin","email":"a@b.c","password":123456})", 400},
         {"malformed json", R"({"mode":"signin",)", 400},
         {"array body", "[1,2,3]", 400},
@@ -66,10 +67,10 @@ HttpReply signIn(TestService& service, const std::string& email, const std::stri
 
 TEST(Auth, FailedSignInsOfAnAccountBackOffExponentiallyUntilASuccess) {
     TestService service;
-    service.signUp("guessed@example.com", "password1");
+    service.signUp("guessed@example.com", "clip-sync-pass");
     for (int i = 0; i < 5; ++i) EXPECT_EQ(signIn(service, "guessed@example.com", "x").status, 401);
     // Locked for 1 s: even the right password is refused, without looking at it.
-    const auto locked = signIn(service, "guessed@example.com", "password1");
+    const auto locked = signIn(service, "guessed@example.com", "clip-sync-pass");
     EXPECT_EQ(locked.status, 429);
     EXPECT_EQ(locked.header("retry-after"), "1");
     EXPECT_TRUE(locked.json()["error"].is_string());
@@ -81,7 +82,7 @@ TEST(Auth, FailedSignInsOfAnAccountBackOffExponentiallyUntilASuccess) {
         EXPECT_EQ(next.header("retry-after"), std::to_string(seconds * 2));
     }
     service.clock().advanceSeconds(16);
-    EXPECT_EQ(signIn(service, "guessed@example.com", "password1").status, 200);
+    EXPECT_EQ(signIn(service, "guessed@example.com", "clip-sync-pass").status, 200);
     // The success cleared the count: four more mistakes are answered normally.
     for (int i = 0; i < 4; ++i) EXPECT_EQ(signIn(service, "guessed@example.com", "x").status, 401);
 }
@@ -91,15 +92,15 @@ TEST(Auth, FailedSignInsFromOneAddressBackOffAcrossAccounts) {
     config.signInThrottle.addressFailures = 4;
     config.signInThrottle.maxBackoffSeconds = 60;
     TestService service(config);
-    service.signUp("own@example.com", "password1");
+    service.signUp("own@example.com", "clip-sync-pass");
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(signIn(service, "victim" + std::to_string(i) + "@example.com", "x").status, 401);
     }
     EXPECT_EQ(signIn(service, "victim9@example.com", "x").status, 429);
-    EXPECT_EQ(signIn(service, "own@example.com", "password1").status, 429);
+    EXPECT_EQ(signIn(service, "own@example.com", "clip-sync-pass").status, 429);
     // The address's count outlives a success of its own, and is forgotten after the maximum.
     service.clock().advanceSeconds(1);
-    EXPECT_EQ(signIn(service, "own@example.com", "password1").status, 200);
+    EXPECT_EQ(signIn(service, "own@example.com", "clip-sync-pass").status, 200);
     EXPECT_EQ(signIn(service, "victim5@example.com", "x").status, 401);
     EXPECT_EQ(signIn(service, "victim6@example.com", "x").status, 429);
     service.clock().advanceSeconds(60);
@@ -112,14 +113,14 @@ TEST(Auth, ConfirmEmailModeHoldsBackTheSession) {
     config.confirmEmail = true;
     TestService service(config);
     const auto signup = service.request("POST", "/api/extension/auth",
-                                        credentials("signup", "new@example.com", "password1"));
+                                        credentials("signup", "new@example.com", "clip-sync-pass"));
     ASSERT_EQ(signup.status, 200);
     EXPECT_EQ(signup.json()["requiresEmailConfirmation"], true);
     EXPECT_TRUE(signup.json()["message"].is_string());
     EXPECT_FALSE(signup.json().contains("access_token"));
 
     const auto signin = service.request("POST", "/api/extension/auth",
-                                        credentials("signin", "new@example.com", "password1"));
+                                        credentials("signin", "new@example.com", "clip-sync-pass"));
     EXPECT_EQ(signin.status, 403);
     EXPECT_TRUE(signin.json()["error"].is_string());
 }
@@ -146,8 +147,9 @@ TEST(Auth, RefreshRotatesTheTokens) {
 TEST(Auth, ReusingASpentRefreshTokenRevokesItsWholeFamilyOnly) {
     TestService service;
     const auto stolen = service.signUp("family@example.com");
-    const auto otherDevice = service.request(
-        "POST", "/api/extension/auth", credentials("signin", "family@example.com", "password1"));
+    const auto otherDevice =
+        service.request("POST", "/api/extension/auth",
+                        credentials("signin", "family@example.com", "clip-sync-pass"));
     ASSERT_EQ(otherDevice.status, 200);
     // The thief refreshes first; the user's copy of the same token then comes back.
     const auto thief = refreshWith(service, stolen.refreshToken, 200);
@@ -176,7 +178,7 @@ TEST(Auth, ReusingASpentRefreshTokenRevokesItsWholeFamilyOnly) {
 TEST(Auth, JsonEndpointsRequireTheJsonContentType) {
     TestService service;
     const auto account = service.signUp("types@example.com");
-    const std::string body = credentials("signup", "cross@example.com", "password1").dump();
+    const std::string body = credentials("signup", "cross@example.com", "clip-sync-pass").dump();
     for (const std::string_view type : {"text/plain", "application/x-www-form-urlencoded",
                                         "multipart/form-data; boundary=x", ""}) {
         const auto reply = httpRequest(service.port(), "POST", "/api/extension/auth", body, "",

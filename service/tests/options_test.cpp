@@ -94,6 +94,8 @@ TEST(Options, TheDatabasePasswordComesFromItsFileOrTheEnvironment) {
     const auto file = std::filesystem::temp_directory_path() /
                       ("fw-options-password-" + std::to_string(::getpid()));
     std::ofstream(file) << "from the file\r\nsecond line\n";
+    std::filesystem::permissions(
+        file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     ::setenv("FERROWYN_DATABASE_PASSWORD", "from the environment", 1);
     const auto settings = [](const std::vector<std::string>& args) {
         return databaseSettings(std::get<Options>(parseOptions(args)));
@@ -112,6 +114,38 @@ TEST(Options, TheDatabasePasswordComesFromItsFileOrTheEnvironment) {
         {"--database", "postgresql://fw@db/fw", "--database-password-file", file.string()});
     EXPECT_TRUE(std::holds_alternative<std::string>(missing));
     ::unsetenv("FERROWYN_DATABASE_PASSWORD");
+}
+
+TEST(Options, APasswordFileOthersMayReadIsRefused) {
+    using std::filesystem::perms;
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("fw-options-password-mode-" + std::to_string(::getpid()));
+    std::ofstream(file) << "secret\n";
+    const std::vector<std::string> args = {"--database", "postgresql://fw@db/fw",
+                                           "--database-password-file", file.string()};
+    struct Case {
+        perms mode;
+        bool accepted;
+    };
+    for (const auto& [mode, accepted] : std::vector<Case>{
+             {perms::owner_read, true},
+             {perms::owner_read | perms::owner_write, true},
+             {perms::owner_all, true},
+             {perms::owner_read | perms::group_read, false},
+             {perms::owner_read | perms::others_read, false},
+             {perms::owner_read | perms::group_write, false},
+             {perms::owner_read | perms::others_exec, false},
+         }) {
+        std::filesystem::permissions(file, mode);
+        const auto settings = databaseSettings(std::get<Options>(parseOptions(args)));
+        EXPECT_EQ(std::holds_alternative<DatabaseSettings>(settings), accepted)
+            << static_cast<int>(mode);
+        if (const auto* refusal = std::get_if<std::string>(&settings); refusal && !accepted) {
+            EXPECT_NE(refusal->find("chmod 600"), std::string::npos) << *refusal;
+            EXPECT_EQ(refusal->find("secret"), std::string::npos);
+        }
+    }
+    std::filesystem::remove(file);
 }
 
 }  // namespace

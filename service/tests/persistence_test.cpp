@@ -34,7 +34,7 @@ TEST(Persistence, AccountsTokensAndClipsSurviveARestart) {
     std::string clipId;
     {
         TestService service(testConfig(), {}, path);
-        account = service.signUp("keep@example.com", "password1");
+        account = service.signUp("keep@example.com", "clip-sync-pass");
         const auto reply = service.request(
             "POST", "/api/clips/sync",
             nlohmann::json{{"items", nlohmann::json::array({uploadItem("kept", "hk")})}},
@@ -50,7 +50,7 @@ TEST(Persistence, AccountsTokensAndClipsSurviveARestart) {
                   .request("POST", "/api/extension/auth",
                            nlohmann::json{{"mode", "signin"},
                                           {"email", "keep@example.com"},
-                                          {"password", "password1"}})
+                                          {"password", "clip-sync-pass"}})
                   .status,
               200);
     EXPECT_EQ(restarted
@@ -68,9 +68,10 @@ TEST(Persistence, TheDatabaseUsesWalAndMigratesOnce) {
     auto mode = database.prepare("PRAGMA journal_mode");
     ASSERT_TRUE(mode.step());
     EXPECT_EQ(mode.text(0), "wal");
-    const int version = db::migrate(database, 0);
+    const db::MigrationLog quiet = [](const std::string&) {};
+    const int version = db::migrate(database, 0, quiet);
     EXPECT_GE(version, 1);
-    EXPECT_EQ(db::migrate(database, 0), version);
+    EXPECT_EQ(db::migrate(database, 0, quiet), version);
     // Tokens are kept only as hashes.
     TestService service(testConfig(), {}, path);
     const auto account = service.signUp("hash@example.com");
@@ -110,8 +111,10 @@ TEST(Persistence, StoredClipTimesAndTokensAreMigratedToInstantsAndFamilies) {
                 .run();
         }
         database.execute(
-            "DROP TABLE desktop_codes; DROP INDEX tokens_by_family; "
-            "ALTER TABLE tokens DROP COLUMN family; PRAGMA user_version = 1");
+            "DROP TABLE desktop_codes; DROP INDEX users_by_email_key; DROP INDEX tokens_by_user; "
+            "ALTER TABLE users DROP COLUMN email_key; "
+            "DROP INDEX tokens_by_family; ALTER TABLE tokens DROP COLUMN family; "
+            "PRAGMA user_version = 1");
     }
     TestService migrated(testConfig(), {}, path);
     const auto clips =

@@ -21,20 +21,29 @@ class CollectingSink : public FrameSink {
         const std::lock_guard lock(mutex_);
         return std::exchange(frames_, {});
     }
+    void channelRevoked(ChannelHandle handle) override {
+        const std::lock_guard lock(mutex_);
+        revoked_.push_back(handle);
+    }
+    std::vector<ChannelHandle> takeRevoked() {
+        const std::lock_guard lock(mutex_);
+        return std::exchange(revoked_, {});
+    }
 
   private:
     std::mutex mutex_;
     std::vector<Json> frames_;
+    std::vector<ChannelHandle> revoked_;
 };
 
 struct Fixture {
     ManualClock clock{1'800'000'000'000};
     Hub hub{clock};
     std::map<std::string, TokenOwner> tokens = {
-        {"token-alice",
-         TokenOwner{User{"alice", "alice@example.com", "free", 200, true}, 1'800'000'600}},
-        {"token-bob",
-         TokenOwner{User{"bob", "bob@example.com", "free", 200, true}, 1'800'000'600}}};
+        {"token-alice", TokenOwner{User{"alice", "alice@example.com", "free", 200, true},
+                                   1'800'000'600, "alice-signin"}},
+        {"token-bob", TokenOwner{User{"bob", "bob@example.com", "free", 200, true}, 1'800'000'600,
+                                 "bob-signin"}}};
     TokenCheck check = [this](std::string_view token) -> std::optional<TokenOwner> {
         const auto found = tokens.find(std::string(token));
         if (found == tokens.end()) return std::nullopt;
@@ -174,7 +183,8 @@ TEST(Realtime, DeeplyNestedFramesAreAnsweredWithAnErrorAndTheConnectionGoesOn) {
 
 TEST(Realtime, TokenUpdatesKeepTheChannelOnlyForTheSameUser) {
     Fixture f;
-    f.tokens["token-alice-2"] = TokenOwner{f.tokens["token-alice"].user, 1'800'003'600};
+    f.tokens["token-alice-2"] =
+        TokenOwner{f.tokens["token-alice"].user, 1'800'003'600, "alice-signin"};
     auto sink = std::make_shared<CollectingSink>();
     RealtimeConnection connection(f.hub, f.check, sink);
     const std::string topic = "realtime:desktop-clips-realtime-alice-1";
@@ -208,6 +218,61 @@ TEST(Realtime, AnExpiredTokenReceivesNothing) {
     f.clock.advanceSeconds(601);
     f.hub.publish(insertFor("alice"));
     EXPECT_TRUE(sink->take().empty());
+}
+
+TEST(Realtime, RevokingATokenFamilyClosesOnlyTheChannelsItOpened) {
+    Fixture f;
+    auto sink = std::make_shared<CollectingSink>();
+    RealtimeConnection connection(f.hub, f.check, sink);
+    send(connection, joinFrame("token-alice", "user_id=eq.alice"));
+    RealtimeConnection other(f.hub, f.check, sink);
+    auto bobJoin = joinFrame("token-bob", "user_id=eq.bob");
+    bobJoin[2] = "realtime:bob";
+    send(other, bobJoin);
+
+    f.hub.revoke(TokenRevocation{"alice", "another-signin"});
+    f.hub.revoke(TokenRevocation{"bob", "alice-signin"});
+    EXPECT_TRUE(sink->takeRevoked().empty());
+    f.hub.revoke(TokenRevocation{"alice", "alice-signin"});
+    const auto revoked = sink->takeRevoked();
+    ASSERT_EQ(revoked.size(), 1u);
+    EXPECT_EQ(f.hub.channelCount(), 1u);
+    f.hub.publish(insertFor("alice"));
+    EXPECT_TRUE(sink->take().empty());
+
+    const auto closing = connection.revoked(revoked[0]);
+    ASSERT_EQ(closing.size(), 1u);
+    EXPECT_EQ(Json::parse(closing[0]),
+              Json::array({"1", "1", "realtime:desktop-clips-realtime-alice-1", "phx_close",
+                           Json::object()}));
+    EXPECT_FALSE(connection.hasChannels());
+    EXPECT_TRUE(connection.revoked(revoked[0]).empty());
+    // Every family of the account at once.
+    f.hub.revoke(TokenRevocation{"bob", std::nullopt});
+    EXPECT_EQ(sink->takeRevoked().size(), 1u);
+    EXPECT_EQ(f.hub.channelCount(), 0u);
+}
+
+TEST(Realtime, AChangeForAChannelWhoseFamilyIsGoneClosesItInstead) {
+    ManualClock clock{1'800'000'000'000};
+    std::optional<std::vector<std::string>> live = std::vector<std::string>{"alice-signin"};
+    Hub hub(clock, [&](const std::string&) { return live; });
+    Fixture f;
+    auto sink = std::make_shared<CollectingSink>();
+    RealtimeConnection connection(hub, f.check, sink);
+    send(connection, joinFrame("token-alice", "user_id=eq.alice"));
+    hub.publish(insertFor("alice"));
+    EXPECT_EQ(sink->take().size(), 1u);
+    // Storage away: nothing is sent, and nothing is closed on a guess.
+    live = std::nullopt;
+    hub.publish(insertFor("alice"));
+    EXPECT_TRUE(sink->take().empty());
+    EXPECT_TRUE(sink->takeRevoked().empty());
+    live = std::vector<std::string>{"another-signin"};
+    hub.publish(insertFor("alice"));
+    EXPECT_TRUE(sink->take().empty());
+    EXPECT_EQ(sink->takeRevoked().size(), 1u);
+    EXPECT_EQ(hub.channelCount(), 0u);
 }
 
 TEST(Realtime, ClosingTheConnectionLeavesItsChannels) {

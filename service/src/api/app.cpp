@@ -41,6 +41,10 @@ void publishChange(ApiContext& context, const ClipChange& change) {
     if (!context.store.announcesChanges()) context.hub.publish(change);
 }
 
+void publishRevocation(ApiContext& context, const TokenRevocation& revocation) {
+    if (!context.store.announcesChanges()) context.hub.revoke(revocation);
+}
+
 std::optional<TokenOwner> App::checkAccessToken(std::string_view token) {
     const auto now = clock_.nowSeconds();
     return store_.with(

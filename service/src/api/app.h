@@ -78,6 +78,9 @@ std::optional<Response> pageRoutes(const ApiContext& context, const RouteInput& 
 // Tells the owner's realtime channels of a write; when the database announces changes itself
 // (PostgreSQL, for every instance), the announcement does it instead.
 void publishChange(ApiContext& context, const ClipChange& change);
+// Closes the realtime channels of revoked tokens; on PostgreSQL the revocation's announcement
+// does it, on every instance.
+void publishRevocation(ApiContext& context, const TokenRevocation& revocation);
 
 // The bearer token of an "Authorization: Bearer …" header, if any.
 std::optional<std::string> bearerToken(const Request& request);

@@ -80,7 +80,7 @@ Outcome<ClipInput> clipFromUploadItem(const nlohmann::json& item) {
     if (!item.is_object()) return ApiError{400, "Each item must be an object"};
     FieldReader fields(item);
     ClipInput clip;
-    const auto content = fields.text("content", kMaxContent);
+    const auto content = fields.text("content", kMaxContent, Nul::Keep);
     const auto hash = fields.text("content_hash", 128);
     readCopiedAt(fields, clip);
     readCommon(item, fields, clip);
@@ -98,7 +98,7 @@ Outcome<ClipInput> clipFromUploadItem(const nlohmann::json& item) {
 Outcome<ClipInput> clipFromCreateBody(const nlohmann::json& body) {
     FieldReader fields(body);
     ClipInput clip;
-    const auto content = fields.text("content", kMaxContent);
+    const auto content = fields.text("content", kMaxContent, Nul::Keep);
     const auto hash = fields.text("content_hash", 128);
     clip.isSecret = fields.boolean("is_secret").value_or(false);
     clip.isPinned = fields.boolean("is_pinned").value_or(false);
@@ -127,7 +127,7 @@ Outcome<ClipPatch> patchFromBody(const nlohmann::json& body, bool wasSecret) {
     FieldReader fields(body);
     ClipPatch patch;
     patch.isPinned = fields.boolean("is_pinned");
-    patch.content = fields.text("content", kMaxContent);
+    patch.content = fields.text("content", kMaxContent, Nul::Keep);
     patch.isSecret = fields.boolean("is_secret");
     patch.secretLabel = fields.nullableText("secret_label", kShortText);
     patch.secretKind = fields.text("secret_kind", 128);

@@ -37,7 +37,7 @@ Outcome<nlohmann::json> parseJsonBody(const Request& request) {
     return parseObject(request.body);
 }
 
-std::optional<std::string> FieldReader::text(const char* key, std::size_t maxBytes) {
+std::optional<std::string> FieldReader::text(const char* key, std::size_t maxBytes, Nul nul) {
     const auto found = object_.find(key);
     if (found == object_.end()) return std::nullopt;
     if (!found->is_string()) {
@@ -47,6 +47,10 @@ std::optional<std::string> FieldReader::text(const char* key, std::size_t maxByt
     auto value = found->get<std::string>();
     if (value.size() > maxBytes) {
         fail(std::string("Field '") + key + "' is too long");
+        return std::nullopt;
+    }
+    if (nul == Nul::Refuse && value.find('\0') != std::string::npos) {
+        fail(std::string("Field '") + key + "' must not contain NUL characters");
         return std::nullopt;
     }
     return value;

@@ -29,14 +29,19 @@ Outcome<nlohmann::json> parseJsonBody(const Request& request);
 // True for "application/json", in any case and with or without parameters such as a charset.
 bool isJsonContentType(std::string_view contentType);
 
+// Whether a text field may hold NUL characters. Only a clip's content and a password do: the
+// content is kept exactly as copied, a password is only ever hashed; anywhere else a NUL would
+// end the text early on PostgreSQL.
+enum class Nul { Refuse, Keep };
+
 // Typed access to the members of a JSON object; records the first type error it meets.
 class FieldReader {
   public:
     explicit FieldReader(const nlohmann::json& object) : object_(object) {}
 
     bool has(const char* key) const { return object_.contains(key); }
-    // Absent → nullopt. Wrong type or too long → error.
-    std::optional<std::string> text(const char* key, std::size_t maxBytes);
+    // Absent → nullopt. Wrong type, too long or a refused NUL → error.
+    std::optional<std::string> text(const char* key, std::size_t maxBytes, Nul nul = Nul::Refuse);
     // Absent → nullopt; null → optional holding nullopt.
     std::optional<std::optional<std::string>> nullableText(const char* key, std::size_t maxBytes);
     std::optional<bool> boolean(const char* key);

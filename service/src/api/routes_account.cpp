@@ -1,5 +1,6 @@
 // Collections, vault key material and the realtime address for the signed-in user.
 #include "api/app.h"
+#include "api/collection_color.h"
 #include "api/json_input.h"
 #include "store/collections.h"
 #include "store/vault.h"
@@ -17,12 +18,14 @@ Response createCollection(ApiContext& context, const Request& request, const Use
     }
     FieldReader fields(std::get<nlohmann::json>(parsed));
     const auto name = fields.text("name", 200);
-    const auto color = fields.nullableText("color", 64);
+    const auto given = fields.nullableText("color", 64).value_or(std::nullopt);
     if (fields.error()) return errorResponse(400, fields.error()->message);
     if (!name || trimmed(*name).empty()) return errorResponse(400, "Field 'name' is required");
+    const auto color = given ? collectionColor(*given) : std::nullopt;
+    if (given && !color) return errorResponse(400, kCollectionColorRule);
     const auto now = context.clock.nowMillis();
     const auto collection = context.store.with([&](db::Database& database) {
-        return addCollection(database, user.id, trimmed(*name), color.value_or(std::nullopt), now);
+        return addCollection(database, user.id, trimmed(*name), color, now);
     });
     return jsonResponse(201, Json{{"collection", collection}});
 }

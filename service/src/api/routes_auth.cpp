@@ -1,6 +1,8 @@
 // Sign-in, sign-up and refresh-token rotation (/api/extension/auth, /api/extension/refresh).
 #include "api/app.h"
+#include "api/decoy_hash.h"
 #include "api/json_input.h"
+#include "api/password_policy.h"
 #include "api/session_answer.h"
 #include "util/text.h"
 
@@ -10,34 +12,39 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr std::size_t kMaxPasswordBytes = 1024;
-constexpr std::size_t kMinPasswordChars = 6;
 
-bool plausibleEmail(std::string_view email) {
-    const auto at = email.find('@');
-    return email.size() >= 3 && email.size() <= 254 && at != std::string_view::npos && at > 0 &&
-           at + 1 < email.size() && email.find_first_of(" \t\r\n<>\"") == std::string_view::npos;
-}
-
-Response signIn(ApiContext& context, const std::string& email, const std::string& password,
+Response signIn(ApiContext& context, const EmailAddress& email, const std::string& password,
                 const std::string& address) {
+    const auto found = context.store.with(
+        [&](db::Database& database) { return findUserByEmail(database, email); });
+    // Failures count against the account an address reaches, however it was spelled.
+    const std::string account = found ? "user:" + found->user.id : "key:" + email.key;
     // Refused before any hashing: a throttled guess costs the service almost nothing.
-    if (const auto wait = context.throttle.retryAfter(email, address, context.clock.nowMillis())) {
+    if (const auto wait =
+            context.throttle.retryAfter(account, address, context.clock.nowMillis())) {
         auto refused = errorResponse(
             429, "Too many failed sign-ins. Try again in " + std::to_string(wait) + " seconds.");
         refused.headers.emplace_back("Retry-After", std::to_string(wait));
         return refused;
     }
-    const auto found = context.store.with(
-        [&](db::Database& database) { return findUserByEmail(database, email); });
     // An unknown address costs the same hashing as a known one, so timing does not tell them apart.
-    const PasswordHash decoy{std::string(64, '0'), std::string(32, '0'),
-                             context.config.passwordIterations};
-    const bool matches = verifyPassword(password, found ? found->password : decoy) && found;
-    if (!matches) {
-        context.throttle.recordFailure(email, address, context.clock.nowMillis());
+    const PasswordHash checked =
+        found ? found->password : context.store.with([&](db::Database& database) {
+            return decoyHash(passwordIterationShares(database), email.key,
+                             context.config.passwordIterations);
+        });
+    if (!verifyPassword(password, checked) || !found) {
+        context.throttle.recordFailure(account, address, context.clock.nowMillis());
         return errorResponse(401, "Invalid email or password");
     }
-    context.throttle.recordSuccess(email);
+    context.throttle.recordSuccess(account);
+    // Hashes made with another count (by an admin command, or before the count changed) move to
+    // the current one, so that the counts, and with them the times, become alike.
+    if (found->password.iterations != context.config.passwordIterations) {
+        const auto current = hashPassword(password, context.config.passwordIterations);
+        context.store.with(
+            [&](db::Database& database) { setPasswordHash(database, found->user.id, current); });
+    }
     if (!found->user.emailConfirmed) {
         return errorResponse(403, "Confirm your email address before signing in");
     }
@@ -48,7 +55,7 @@ Response signIn(ApiContext& context, const std::string& email, const std::string
     return jsonResponse(200, sessionJson(tokens, found->user, now));
 }
 
-Response signUp(ApiContext& context, const std::string& email, const std::string& password) {
+Response signUp(ApiContext& context, const EmailAddress& email, const std::string& password) {
     const PasswordHash hash = hashPassword(password, context.config.passwordIterations);
     const bool confirmed = !context.config.confirmEmail;
     const auto now = context.clock.nowSeconds();
@@ -74,20 +81,23 @@ Response authenticate(ApiContext& context, const Request& request) {
     }
     FieldReader fields(std::get<nlohmann::json>(parsed));
     const auto mode = fields.text("mode", 16);
-    const auto email = fields.text("email", 1024);
-    const auto password = fields.text("password", kMaxPasswordBytes);
+    const auto email = fields.text("email", 1024, Nul::Keep);  // refused below, with a reason
+    const auto password = fields.text("password", kMaxPasswordBytes, Nul::Keep);
     if (fields.error()) return errorResponse(400, fields.error()->message);
     if (!mode || (*mode != "signin" && *mode != "signup")) {
         return errorResponse(400, "Field 'mode' must be \"signin\" or \"signup\"");
     }
-    const std::string address = lowerAscii(trimmed(email.value_or("")));
-    if (!plausibleEmail(address)) return errorResponse(400, "Enter a valid email address");
-    if (!password || password->empty()) return errorResponse(400, "Password is required");
-    if (*mode == "signin") return signIn(context, address, *password, request.clientAddress);
-    if (password->size() < kMinPasswordChars) {
-        return errorResponse(400, "Password must be at least 6 characters");
+    const bool signingIn = *mode == "signin";
+    const auto address =
+        readEmail(email.value_or(""), signingIn ? EmailUse::Find : EmailUse::NewAccount);
+    if (const auto* error = std::get_if<EmailError>(&address)) {
+        return errorResponse(400, error->message);
     }
-    return signUp(context, address, *password);
+    if (!password || password->empty()) return errorResponse(400, "Password is required");
+    const auto& given = std::get<EmailAddress>(address);
+    if (signingIn) return signIn(context, given, *password, request.clientAddress);
+    if (const auto problem = passwordProblem(*password, given)) return errorResponse(400, *problem);
+    return signUp(context, given, *password);
 }
 
 Response refresh(ApiContext& context, const Request& request) {
@@ -120,6 +130,7 @@ Response refresh(ApiContext& context, const Request& request) {
     if (spend.result == RefreshSpend::Result::Reused) {
         context.log("refresh token reuse for user " + spend.userId + ": revoked " +
                     std::to_string(spend.revokedTokens) + " tokens of that session");
+        publishRevocation(context, TokenRevocation{spend.userId, spend.family});
     }
     if (!session) return errorResponse(401, "Invalid refresh token");
     return jsonResponse(200, *session);

@@ -2,12 +2,15 @@
 #include "cli/admin.h"
 
 #include "api/clip_input.h"
+#include "api/collection_color.h"
 #include "api/json_input.h"
+#include "api/password_policy.h"
 #include "store/accounts.h"
 #include "store/clips.h"
 #include "store/collections.h"
 #include "store/vault.h"
 #include "util/text.h"
+#include "util/unicode.h"
 
 #include <istream>
 #include <iterator>
@@ -24,75 +27,100 @@ std::string readSecretLine(std::istream& in) {
     return line;
 }
 
-std::optional<User> userByEmail(Store& store, const std::string& email) {
-    return store.with([&](db::Database& database) -> std::optional<User> {
-        const auto found = findUserByEmail(database, lowerAscii(trimmed(email)));
+// JSON with every character past ASCII escaped, so that no stored text can move the terminal's
+// cursor or reorder the line.
+std::string printableJson(const nlohmann::ordered_json& value) {
+    return value.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+// The address as the API reads it; a refusal is printed, escaped, and answers nullopt.
+std::optional<EmailAddress> emailArgument(const std::string& text, EmailUse use,
+                                          std::ostream& err) {
+    auto email = readEmail(text, use);
+    if (const auto* error = std::get_if<EmailError>(&email)) {
+        err << printable(text) << ": " << error->message << "\n";
+        return std::nullopt;
+    }
+    return std::get<EmailAddress>(std::move(email));
+}
+
+// The account the address reaches; a missing one is printed, escaped.
+std::optional<User> accountArgument(Store& store, const std::string& text, std::ostream& err) {
+    const auto email = emailArgument(text, EmailUse::Find, err);
+    if (!email) return std::nullopt;
+    auto user = store.with([&](db::Database& database) -> std::optional<User> {
+        const auto found = findUserByEmail(database, *email);
         if (!found) return std::nullopt;
         return found->user;
     });
+    if (!user) err << "no account for " << printable(text) << "\n";
+    return user;
+}
+
+// An account's stored address read back as an address, for comparing a password with it.
+EmailAddress addressOf(const User& user) {
+    return EmailAddress{user.email, user.email, emailKey(user.email).value_or(user.email)};
 }
 
 int userCommand(const std::vector<std::string>& command, const ApiConfig& config, Store& store,
                 const Clock& clock, std::istream& in, std::ostream& out, std::ostream& err) {
     const std::string& action = command[1];
-    const std::string email = lowerAscii(trimmed(command[2]));
-    if (action == "confirm") {
-        const bool done =
-            store.with([&](db::Database& database) { return confirmEmail(database, email); });
-        if (!done) {
-            err << "no account for " << email << "\n";
-            return 1;
-        }
-        out << "confirmed " << email << "\n";
-        return 0;
-    }
-    if (action != "add" && action != "password") {
-        err << "unknown user command " << action << "\n";
+    if (action != "add" && action != "password" && action != "confirm") {
+        err << "unknown user command " << printable(action) << "\n";
         return 2;
     }
+    if (action == "confirm") {
+        const auto user = accountArgument(store, command[2], err);
+        if (!user) return 1;
+        store.with([&](db::Database& database) { confirmEmail(database, user->id); });
+        out << "confirmed " << printable(user->email) << "\n";
+        return 0;
+    }
+    std::optional<User> existing;
+    std::optional<EmailAddress> newAddress;
+    if (action == "password") {
+        existing = accountArgument(store, command[2], err);
+        if (!existing) return 1;
+    } else {
+        newAddress = emailArgument(command[2], EmailUse::NewAccount, err);
+        if (!newAddress) return 1;
+    }
     const std::string password = readSecretLine(in);
-    if (password.size() < 6) {
-        err << "the password (on standard input) must have at least 6 characters\n";
+    const auto problem = passwordProblem(password, newAddress ? *newAddress : addressOf(*existing));
+    if (problem) {
+        err << "the password (on standard input) is refused: " << *problem << "\n";
         return 1;
     }
     const PasswordHash hash = hashPassword(password, config.passwordIterations);
-    if (action == "password") {
-        const bool done = store.with([&](db::Database& database) {
-            auto update = database.prepare(
-                "UPDATE users SET password_hash = ?1, password_salt = ?2, password_iterations = ?3 "
-                "WHERE email = ?4");
-            update.bind(1, hash.hashHex)
-                .bind(2, hash.saltHex)
-                .bind(3, std::int64_t{hash.iterations})
-                .bind(4, email)
-                .run();
-            return database.changes() == 1;
+    if (existing) {
+        // A new password is how an account is recovered: every session made with the old one
+        // ends with it, realtime channels included.
+        const int ended = store.with([&](db::Database& database) {
+            db::Transaction transaction(database);
+            setPasswordHash(database, existing->id, hash);
+            const int sessions = revokeUserTokens(database, existing->id);
+            transaction.commit();
+            return sessions;
         });
-        if (!done) {
-            err << "no account for " << email << "\n";
-            return 1;
-        }
-        out << "password changed for " << email << "\n";
+        out << "password changed for " << printable(existing->email) << "; ended " << ended
+            << (ended == 1 ? " session" : " sessions") << "\n";
         return 0;
     }
     const auto user = store.with([&](db::Database& database) {
-        return createUser(database, email, hash, true, clock.nowMillis());
+        return createUser(database, *newAddress, hash, true, clock.nowMillis());
     });
     if (!user) {
-        err << "an account for " << email << " already exists\n";
+        err << "an account for " << printable(newAddress->display) << " already exists\n";
         return 1;
     }
-    out << "added " << user->email << " (" << user->id << ")\n";
+    out << "added " << printable(user->email) << " (" << user->id << ")\n";
     return 0;
 }
 
 int vaultCommand(const std::string& email, const ApiConfig& config, Store& store, std::istream& in,
                  std::ostream& out, std::ostream& err) {
-    const auto user = userByEmail(store, email);
-    if (!user) {
-        err << "no account for " << email << "\n";
-        return 1;
-    }
+    const auto user = accountArgument(store, email, err);
+    if (!user) return 1;
     const std::string passphrase = readSecretLine(in);
     if (passphrase.empty()) {
         err << "the passphrase is read from standard input and must not be empty\n";
@@ -102,36 +130,40 @@ int vaultCommand(const std::string& email, const ApiConfig& config, Store& store
     const bool stored = store.with(
         [&](db::Database& database) { return storeVaultKeys(database, user->id, keys); });
     if (!stored) {
-        err << "the vault of " << email << " is already enabled\n";
+        err << "the vault of " << printable(user->email) << " is already enabled\n";
         return 1;
     }
-    out << "vault enabled for " << email << "\n";
+    out << "vault enabled for " << printable(user->email) << "\n";
     return 0;
 }
 
 int collectionCommand(const std::vector<std::string>& command, Store& store, const Clock& clock,
                       std::ostream& out, std::ostream& err) {
-    const auto user = userByEmail(store, command[2]);
-    if (!user) {
-        err << "no account for " << command[2] << "\n";
+    const auto user = accountArgument(store, command[2], err);
+    if (!user) return 1;
+    // The API's rules: a name of at most 200 bytes of text, a colour the desktop can draw.
+    const std::string_view name = trimmed(command[3]);
+    if (name.empty() || name.size() > 200 || !isValidUtf8(name)) {
+        err << "the collection name must be text of 1 to 200 bytes\n";
         return 1;
     }
     const std::optional<std::string> color =
-        command.size() > 4 ? std::optional<std::string>(command[4]) : std::nullopt;
+        command.size() > 4 ? collectionColor(command[4]) : std::nullopt;
+    if (command.size() > 4 && !color) {
+        err << printable(command[4]) << ": " << kCollectionColorRule << "\n";
+        return 1;
+    }
     const auto collection = store.with([&](db::Database& database) {
-        return addCollection(database, user->id, command[3], color, clock.nowMillis());
+        return addCollection(database, user->id, name, color, clock.nowMillis());
     });
-    out << collection.dump() << "\n";
+    out << printableJson(collection) << "\n";
     return 0;
 }
 
 int clipCommand(const std::string& email, Store& store, const Clock& clock, std::istream& in,
                 std::ostream& out, std::ostream& err) {
-    const auto user = userByEmail(store, email);
-    if (!user) {
-        err << "no account for " << email << "\n";
-        return 1;
-    }
+    const auto user = accountArgument(store, email, err);
+    if (!user) return 1;
     const std::string body{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const auto parsed = parseObject(body);
     if (const auto* error = std::get_if<ApiError>(&parsed)) {
@@ -154,7 +186,7 @@ int clipCommand(const std::string& email, Store& store, const Clock& clock, std:
         err << "unknown collection_id\n";
         return 1;
     }
-    out << write->clip.dump() << "\n";
+    out << printableJson(write->clip) << "\n";
     return 0;
 }
 

@@ -3,12 +3,12 @@
 
 #include "cli/config_file.h"
 #include "cli/limit_options.h"
+#include "cli/password_file.h"
 #include "db/postgres.h"
 #include "util/text.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 namespace fw {
 
@@ -172,13 +172,9 @@ std::variant<DatabaseSettings, std::string> databaseSettings(const Options& opti
     if (options.databaseUrl.empty()) return DatabaseSettings{databasePath(options), {}};
     DatabaseSettings settings{options.databaseUrl, {}};
     if (!options.databasePasswordFile.empty()) {
-        std::ifstream file(options.databasePasswordFile);
-        if (!file || !std::getline(file, settings.password)) {
-            return "cannot read the database password from " + options.databasePasswordFile;
-        }
-        if (!settings.password.empty() && settings.password.back() == '\r') {
-            settings.password.pop_back();
-        }
+        auto password = readPasswordFile(options.databasePasswordFile);
+        if (const auto* error = std::get_if<PasswordFileError>(&password)) return error->message;
+        settings.password = std::move(std::get<std::string>(password));
     } else if (const char* password = std::getenv("FERROWYN_DATABASE_PASSWORD")) {
         settings.password = password;
     }

@@ -31,8 +31,8 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
 std::string databasePath(const Options& options);
 
 // Where the store keeps its data: the SQLite file of databasePath(), or the --database URL with
-// the password from --database-password-file or the environment. An unreadable password file
-// answers an error text.
+// the password from --database-password-file or the environment. A password file that cannot be
+// read, or that its group or others may read, answers an error text.
 std::variant<DatabaseSettings, std::string> databaseSettings(const Options& options);
 
 extern const char* const kUsage;

@@ -32,7 +32,13 @@ class Conflict : public Error {
     using Error::Error;
 };
 
-using Value = std::variant<std::nullptr_t, std::int64_t, std::string>;
+// Text that may hold any byte, NUL included; PostgreSQL keeps it in a bytea column, since its
+// text cannot hold a NUL.
+struct Blob {
+    std::string bytes;
+};
+
+using Value = std::variant<std::nullptr_t, std::int64_t, std::string, Blob>;
 
 enum class Dialect { Sqlite, Postgres };
 
@@ -45,6 +51,8 @@ class Cursor {
     virtual bool isNull(int column) const = 0;
     virtual std::int64_t integer(int column) const = 0;
     virtual std::string text(int column) const = 0;
+    // A column bound with Blob values (a bytea column on PostgreSQL).
+    virtual std::string blob(int column) const = 0;
 };
 
 // A prepared statement; binds by 1-based index. Every failure throws Error.
@@ -72,6 +80,10 @@ class Statement {
         return value ? bind(index, std::string_view(*value)) : bind(index, nullptr);
     }
     Statement& bindBool(int index, bool value) { return bind(index, std::int64_t{value ? 1 : 0}); }
+    Statement& bindBlob(int index, std::string_view value) {
+        cursor_->bind(index, Blob{std::string(value)});
+        return *this;
+    }
 
     // Advances to the next row; false when there is none.
     bool step() { return cursor_->step(); }
@@ -84,6 +96,7 @@ class Statement {
     bool isNull(int column) const { return cursor_->isNull(column); }
     std::int64_t integer(int column) const { return cursor_->integer(column); }
     std::string text(int column) const { return cursor_->text(column); }
+    std::string blob(int column) const { return cursor_->blob(column); }
     std::optional<std::string> optionalText(int column) const {
         if (isNull(column)) return std::nullopt;
         return text(column);

@@ -11,13 +11,15 @@ namespace {
 struct Migration {
     const char* sql;
     void (*convert)(Database& database, std::int64_t nowMillis);
+    // A conversion with things to tell the operator.
+    void (*convertAndReport)(Database& database, const MigrationLog& log) = nullptr;
 };
 
 // Times are canonical UTC text compared byte by byte, hence COLLATE "C". `rowid` keeps the
 // insertion order that SQLite's implicit rowid gives, for ties in listings. Every change of a
 // clip row announces its id, owner and kind on the channel "ferrowyn_clips" when its
 // transaction commits; each service instance reads the row and tells its own sockets.
-const std::array<Migration, 3> kMigrations = {{
+const std::array<Migration, 4> kMigrations = {{
     {R"sql(
 CREATE TABLE users (
     id TEXT PRIMARY KEY,
@@ -97,6 +99,17 @@ UPDATE tokens SET family = token_hash;
 CREATE INDEX tokens_by_family ON tokens(family);
 )sql",
      canonicalClipTimes},
+    // Accounts are found by a key that all spellings of their address share, so look-alike
+    // addresses cannot make a second account; tokens are found by their owner, for revoking
+    // them all and for checking the realtime channels they opened. Clip content becomes bytes,
+    // as text cannot hold a NUL character and a clip is kept exactly as copied.
+    {R"sql(
+ALTER TABLE users ADD COLUMN email_key TEXT;
+CREATE UNIQUE INDEX users_by_email_key ON users(email_key);
+CREATE INDEX tokens_by_user ON tokens(user_id, kind);
+ALTER TABLE clips ALTER COLUMN content TYPE bytea USING convert_to(content, 'UTF8');
+)sql",
+     nullptr, assignEmailKeys},
     // One-time codes of the desktop's browser sign-in, redeemed with the app's verifier.
     {R"sql(
 CREATE TABLE desktop_codes (
@@ -116,7 +129,7 @@ constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(727100017)"
 
 }  // namespace
 
-int migratePostgres(Database& database, std::int64_t nowMillis) {
+int migratePostgres(Database& database, std::int64_t nowMillis, const MigrationLog& log, int upTo) {
     Transaction transaction(database);
     database.execute(kMigrationLock);
     database.execute("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
@@ -126,10 +139,11 @@ int migratePostgres(Database& database, std::int64_t nowMillis) {
         database.execute("INSERT INTO schema_version (version) VALUES (0)");
         version = 0;
     }
-    while (version < static_cast<int>(kMigrations.size())) {
+    while (version < static_cast<int>(kMigrations.size()) && version < upTo) {
         const Migration& step = kMigrations[static_cast<std::size_t>(version)];
         database.execute(step.sql);
         if (step.convert) step.convert(database, nowMillis);
+        if (step.convertAndReport) step.convertAndReport(database, log);
         ++version;
         database.prepare("UPDATE schema_version SET version = ?1")
             .bind(1, std::int64_t{version})

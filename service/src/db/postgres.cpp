@@ -1,4 +1,5 @@
-// libpq wrappers: ?N placeholders become $N, every value travels as a bound text parameter.
+// libpq wrappers: ?N placeholders become $N, every value travels as a bound parameter (text, or
+// bytes in binary form).
 #include "db/postgres.h"
 
 #include <charconv>
@@ -37,11 +38,13 @@ class PgCursor : public Cursor {
         const auto slot = static_cast<std::size_t>(index - 1);
         if (params_.size() <= slot) params_.resize(slot + 1);
         if (const auto* number = std::get_if<std::int64_t>(&value)) {
-            params_[slot] = std::to_string(*number);
+            params_[slot] = {std::to_string(*number)};
         } else if (auto* text = std::get_if<std::string>(&value)) {
-            params_[slot] = std::move(*text);
+            params_[slot] = {std::move(*text)};
+        } else if (auto* blob = std::get_if<Blob>(&value)) {
+            params_[slot] = {std::move(blob->bytes), true};
         } else {
-            params_[slot] = std::nullopt;
+            params_[slot] = {};
         }
     }
 
@@ -68,10 +71,21 @@ class PgCursor : public Cursor {
                            static_cast<std::size_t>(PQgetlength(result_.get(), row_, column)));
     }
 
+    // Results come as text, where bytea is written in hex.
+    std::string blob(int column) const override {
+        std::size_t length = 0;
+        const auto* value =
+            reinterpret_cast<const unsigned char*>(PQgetvalue(result_.get(), row_, column));
+        const std::unique_ptr<unsigned char, decltype(&PQfreemem)> bytes(
+            PQunescapeBytea(value, &length), &PQfreemem);
+        if (!bytes) throw Error("PostgreSQL: out of memory reading bytes");
+        return std::string(reinterpret_cast<const char*>(bytes.get()), length);
+    }
+
   private:
     PostgresDatabase& database_;
     std::string sql_;
-    std::vector<std::optional<std::string>> params_;
+    std::vector<PostgresDatabase::Param> params_;
     PostgresDatabase::Result result_;
     int row_ = -1;
 };
@@ -156,11 +170,16 @@ PostgresDatabase::Result PostgresDatabase::checked(PGresult* raw) {
     throw Error("PostgreSQL: " + message);
 }
 
-PostgresDatabase::Result PostgresDatabase::run(
-    const std::string& sql, const std::vector<std::optional<std::string>>& params) {
+PostgresDatabase::Result PostgresDatabase::run(const std::string& sql,
+                                               const std::vector<Param>& params) {
     std::vector<const char*> values;
-    values.reserve(params.size());
-    for (const auto& param : params) values.push_back(param ? param->c_str() : nullptr);
+    std::vector<int> lengths;
+    std::vector<int> formats;
+    for (const auto& param : params) {
+        values.push_back(param.value ? param.value->c_str() : nullptr);
+        lengths.push_back(param.value ? static_cast<int>(param.value->size()) : 0);
+        formats.push_back(param.binary ? 1 : 0);
+    }
     auto found = prepared_.find(sql);
     if (found == prepared_.end()) {
         std::string name = "fw" + std::to_string(prepared_.size());
@@ -169,8 +188,8 @@ PostgresDatabase::Result PostgresDatabase::run(
         found = prepared_.emplace(sql, std::move(name)).first;
     }
     return checked(PQexecPrepared(connection_.get(), found->second.c_str(),
-                                  static_cast<int>(values.size()), values.data(), nullptr, nullptr,
-                                  0));
+                                  static_cast<int>(values.size()), values.data(), lengths.data(),
+                                  formats.data(), 0));
 }
 
 void PostgresDatabase::execute(const std::string& sql) {

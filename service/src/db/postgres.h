@@ -49,8 +49,13 @@ class PostgresDatabase : public Database {
         void operator()(PGresult* result) const { PQclear(result); }
     };
     using Result = std::unique_ptr<PGresult, ResultClear>;
-    // Runs one statement with text parameters; throws Unavailable, Conflict or Error.
-    Result run(const std::string& sql, const std::vector<std::optional<std::string>>& params);
+    // One bound value: text, or bytes sent in binary form (for a bytea column); none is NULL.
+    struct Param {
+        std::optional<std::string> value;
+        bool binary = false;
+    };
+    // Runs one statement; throws Unavailable, Conflict or Error.
+    Result run(const std::string& sql, const std::vector<Param>& params);
 
   private:
     Result checked(PGresult* raw);

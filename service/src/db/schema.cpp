@@ -51,9 +51,11 @@ namespace {
 struct Migration {
     const char* sql;
     void (*convert)(Database& database, std::int64_t nowMillis);
+    // A conversion with things to tell the operator.
+    void (*convertAndReport)(Database& database, const MigrationLog& log) = nullptr;
 };
 
-const std::array<Migration, 3> kMigrations = {{
+const std::array<Migration, 4> kMigrations = {{
     {R"sql(
 CREATE TABLE users (
     id TEXT PRIMARY KEY,
@@ -119,6 +121,15 @@ UPDATE tokens SET family = token_hash;
 CREATE INDEX tokens_by_family ON tokens(family);
 )sql",
      canonicalClipTimes},
+    // Accounts are found by a key that all spellings of their address share, so look-alike
+    // addresses cannot make a second account; tokens are found by their owner, for revoking
+    // them all and for checking the realtime channels they opened.
+    {R"sql(
+ALTER TABLE users ADD COLUMN email_key TEXT;
+CREATE UNIQUE INDEX users_by_email_key ON users(email_key);
+CREATE INDEX tokens_by_user ON tokens(user_id, kind);
+)sql",
+     nullptr, assignEmailKeys},
     // One-time codes of the desktop's browser sign-in, redeemed with the app's verifier.
     {R"sql(
 CREATE TABLE desktop_codes (
@@ -140,13 +151,14 @@ int currentVersion(Database& database) {
 
 }  // namespace
 
-int migrate(Database& database, std::int64_t nowMillis) {
+int migrate(Database& database, std::int64_t nowMillis, const MigrationLog& log, int upTo) {
     int version = currentVersion(database);
-    while (version < static_cast<int>(kMigrations.size())) {
+    while (version < static_cast<int>(kMigrations.size()) && version < upTo) {
         Transaction transaction(database);
         const Migration& step = kMigrations[static_cast<std::size_t>(version)];
         database.execute(step.sql);
         if (step.convert) step.convert(database, nowMillis);
+        if (step.convertAndReport) step.convertAndReport(database, log);
         ++version;
         database.execute("PRAGMA user_version = " + std::to_string(version));
         transaction.commit();

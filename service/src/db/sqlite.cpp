@@ -24,6 +24,10 @@ class SqliteCursor : public Cursor {
         } else if (const auto* text = std::get_if<std::string>(&value)) {
             result = sqlite3_bind_text64(statement_, index, text->data(), text->size(),
                                          SQLITE_TRANSIENT, SQLITE_UTF8);
+        } else if (const auto* blob = std::get_if<Blob>(&value)) {
+            // Stored as text, like the rows written before; SQLite text keeps a NUL.
+            result = sqlite3_bind_text64(statement_, index, blob->bytes.data(), blob->bytes.size(),
+                                         SQLITE_TRANSIENT, SQLITE_UTF8);
         } else {
             result = sqlite3_bind_null(statement_, index);
         }
@@ -52,6 +56,8 @@ class SqliteCursor : public Cursor {
                                   static_cast<std::size_t>(size))
                     : std::string();
     }
+
+    std::string blob(int column) const override { return text(column); }
 
   private:
     SqliteDatabase& database_;

@@ -4,6 +4,7 @@
 #include "net/http_session.h"
 
 #include "api/json_input.h"
+#include "net/header_rules.h"
 #include "net/ws_session.h"
 
 #include <boost/asio/dispatch.hpp>
@@ -72,6 +73,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     void onHeader(beast::error_code error) {
         if (error) return failRead(error);
         const auto& header = parser_->get();
+        if (const auto problem = headerProblem(header)) {
+            return reply(errorResponse(400, *problem), false);
+        }
         if (const auto length = parser_->content_length();
             length && *length > limits_.maxBodyBytes) {
             return reply(errorResponse(413, "Request body too large"), false);

@@ -95,6 +95,17 @@ class WebSocketSession : public FrameSink, public std::enable_shared_from_this<W
 
     bool accepting() const override { return !closing_.load(); }
 
+    // Any thread; the channel is closed on the strand.
+    void channelRevoked(ChannelHandle handle) override {
+        asio::post(socket_.get_executor(), [self = shared_from_this(), handle] {
+            if (self->closed_) return;
+            const bool joinedBefore = self->connection_->hasChannels();
+            auto frames = self->connection_->revoked(handle);
+            self->channelsChanged(joinedBefore);
+            self->answer(std::move(frames));
+        });
+    }
+
   private:
     // True when `bytes` more may wait for this socket. The first frame of an empty queue is
     // always taken, however large, so one big clip still reaches a reader that keeps up.
@@ -136,23 +147,33 @@ class WebSocketSession : public FrameSink, public std::enable_shared_from_this<W
                 auto replies = self->connection_->onText(text);
                 // The stage changes before the join is answered: a client that has its answer
                 // holds its place.
-                const bool joinedNow = self->connection_->hasChannels();
-                if (joinedNow != joinedBefore) {
-                    self->ticket_->setStage(joinedNow ? Stage::Trusted : Stage::Unproven);
-                    if (joinedNow) {
-                        self->joinTimer_.cancel();
-                    } else {
-                        self->awaitJoin();
-                    }
-                }
-                for (auto& frame : replies) {
-                    if (!self->reserve(frame.size())) {
-                        return self->closeWith(kCloseSlowConsumer, "slow consumer");
-                    }
-                    self->enqueue(std::move(frame));
-                }
-                self->read();
+                self->channelsChanged(joinedBefore);
+                if (self->answer(std::move(replies))) self->read();
             });
+    }
+
+    // On the strand, after the protocol may have joined or left channels.
+    void channelsChanged(bool joinedBefore) {
+        const bool joinedNow = connection_->hasChannels();
+        if (joinedNow == joinedBefore) return;
+        ticket_->setStage(joinedNow ? Stage::Trusted : Stage::Unproven);
+        if (joinedNow) {
+            joinTimer_.cancel();
+        } else {
+            awaitJoin();
+        }
+    }
+
+    // On the strand: queues the frames; false when the socket closed instead, its budget spent.
+    bool answer(std::vector<std::string> frames) {
+        for (auto& frame : frames) {
+            if (!reserve(frame.size())) {
+                closeWith(kCloseSlowConsumer, "slow consumer");
+                return false;
+            }
+            enqueue(std::move(frame));
+        }
+        return true;
     }
 
     // On the strand, with the frame's bytes already reserved.

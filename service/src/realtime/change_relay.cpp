@@ -85,12 +85,15 @@ ChangeRelay::ChangeRelay(Store& store, Hub& hub, std::function<void(const std::s
         std::thread([this, first = std::move(connection)]() mutable { run(std::move(first)); });
 }
 
+void ChangeRelay::stop() {
+    if (!thread_.joinable()) return;
+    const char stop = 1;
+    [[maybe_unused]] const auto written = ::write(wake_[1], &stop, 1);
+    thread_.join();
+}
+
 ChangeRelay::~ChangeRelay() {
-    if (thread_.joinable()) {
-        const char stop = 1;
-        [[maybe_unused]] const auto written = ::write(wake_[1], &stop, 1);
-        thread_.join();
-    }
+    stop();
     for (const int fd : wake_) {
         if (fd >= 0) ::close(fd);
     }
@@ -99,11 +102,13 @@ ChangeRelay::~ChangeRelay() {
 db::PgConnection ChangeRelay::listen() const {
     const auto& settings = store_.settings();
     auto connection = db::connectPostgres(db::PostgresTarget{settings.location, settings.password});
-    db::PostgresDatabase::Result result(
-        PQexec(connection.get(), (std::string("LISTEN ") + kChannel).c_str()));
-    if (!result || PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
-        throw db::Unavailable("PostgreSQL: LISTEN failed: " +
-                              std::string(PQerrorMessage(connection.get())));
+    for (const char* channel : {kChannel, kRevocationChannel}) {
+        db::PostgresDatabase::Result result(
+            PQexec(connection.get(), (std::string("LISTEN ") + channel).c_str()));
+        if (!result || PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
+            throw db::Unavailable("PostgreSQL: LISTEN failed: " +
+                                  std::string(PQerrorMessage(connection.get())));
+        }
     }
     return connection;
 }
@@ -141,12 +146,19 @@ void ChangeRelay::run(db::PgConnection connection) {
 void ChangeRelay::relay(PGconn* connection) {
     // Everything that has arrived is read back together; a sync of many clips announces each.
     std::vector<ClipAnnouncement> announced;
+    std::vector<TokenRevocation> revoked;
     while (PGnotify* raw = PQnotifies(connection)) {
         const std::unique_ptr<PGnotify, decltype(&PQfreemem)> notify(raw, &PQfreemem);
-        if (auto announcement = parseAnnouncement(notify->extra)) {
+        if (std::string_view(notify->relname) == kRevocationChannel) {
+            if (auto revocation = parseRevocationPayload(notify->extra)) {
+                revoked.push_back(std::move(*revocation));
+            }
+        } else if (auto announcement = parseAnnouncement(notify->extra)) {
             announced.push_back(std::move(*announcement));
         }
     }
+    // Revocations first: no change of this batch reaches a channel whose token is gone.
+    for (const auto& revocation : revoked) hub_.revoke(revocation);
     if (announced.empty()) return;
     try {
         for (const auto& change : changesFor(store_, announced)) hub_.publish(change);

@@ -1,4 +1,5 @@
-// Carries the clip changes that PostgreSQL announces (from any instance) to this instance's hub.
+// Carries the clip changes and token revocations that PostgreSQL announces (from any instance)
+// to this instance's hub.
 #pragma once
 
 #include "db/postgres.h"
@@ -36,6 +37,9 @@ class ChangeRelay {
     // is back, and logged again; changes made meanwhile reach sockets only through their next
     // listing.
     ChangeRelay(Store& store, Hub& hub, std::function<void(const std::string&)> log);
+    // Stops relaying and waits for the thread; call it while the server whose sockets the hub
+    // reaches still exists, since a socket the relay holds may be let go last on its thread.
+    void stop();
     ~ChangeRelay();
     ChangeRelay(const ChangeRelay&) = delete;
     ChangeRelay& operator=(const ChangeRelay&) = delete;

@@ -3,6 +3,7 @@
 
 #include "util/bounded_json.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace fw {
@@ -112,7 +113,8 @@ std::vector<std::string> RealtimeConnection::join(const std::string& joinRef,
     if (requested->size() > 16) return refuse("Too many bindings");
 
     const std::string ownFilter = "user_id=eq." + owner->user.id;
-    ChannelSubscription subscription{topic, joinRef, owner->user.id, owner->expiresAt, {}};
+    ChannelSubscription subscription{topic,         joinRef, owner->user.id, owner->expiresAt,
+                                     owner->family, {}};
     Json accepted = Json::array();
     for (const auto& binding : *requested) {
         if (!binding.is_object()) return refuse("Invalid binding");
@@ -158,8 +160,20 @@ std::vector<std::string> RealtimeConnection::updateToken(const std::string& join
         return {reply(joinRef, ref, topic, "error", Json{{"reason", "Invalid access token"}}),
                 frame(channelJoinRef, channelJoinRef, topic, "phx_close", Json::object())};
     }
-    hub_.updateTokenExpiry(joined.handle, owner->expiresAt);
+    hub_.updateToken(joined.handle, owner->expiresAt, owner->family);
     return {reply(joinRef, ref, topic, "ok", Json::object())};
+}
+
+std::vector<std::string> RealtimeConnection::revoked(ChannelHandle handle) {
+    const auto found = std::find_if(joined_.begin(), joined_.end(), [&](const auto& entry) {
+        return entry.second.handle == handle;
+    });
+    if (found == joined_.end()) return {};  // left or joined again meanwhile
+    const std::string topic = found->first;
+    const std::string joinRef = found->second.joinRef;
+    joined_.erase(found);
+    // A closed channel is not joined again by the client, as an errored one would be.
+    return {frame(joinRef, joinRef, topic, "phx_close", Json::object())};
 }
 
 void RealtimeConnection::leave(const std::string& topic) {

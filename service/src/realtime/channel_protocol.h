@@ -33,6 +33,9 @@ class RealtimeConnection {
     std::vector<std::string> onText(std::string_view text);
     // True while at least one channel is joined, i.e. the socket has shown a valid token.
     bool hasChannels() const { return !joined_.empty(); }
+    // The hub has dropped the channel, as its token was revoked; returns the frames that close
+    // it on the client's side (none when that channel is gone already).
+    std::vector<std::string> revoked(ChannelHandle handle);
 
   private:
     std::vector<std::string> join(const std::string& joinRef, const std::string& ref,

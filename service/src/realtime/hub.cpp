@@ -1,7 +1,10 @@
 // The hub keeps only weak references to sockets, so a closed connection never blocks a write.
 #include "realtime/hub.h"
 
+#include "store/store.h"
 #include "util/text.h"
+
+#include <algorithm>
 
 namespace fw {
 namespace {
@@ -77,17 +80,44 @@ void Hub::remove(Handle handle) {
     entries_.erase(handle);
 }
 
-void Hub::updateTokenExpiry(Handle handle, std::int64_t expiresAt) {
+void Hub::updateToken(Handle handle, std::int64_t expiresAt, std::string family) {
     const std::lock_guard lock(mutex_);
     if (const auto found = entries_.find(handle); found != entries_.end()) {
         found->second.subscription.tokenExpiresAt = expiresAt;
+        found->second.subscription.tokenFamily = std::move(family);
     }
+}
+
+void Hub::closeWhere(const std::function<bool(Handle, const ChannelSubscription&)>& revoked) {
+    std::vector<std::pair<Handle, std::shared_ptr<FrameSink>>> closing;
+    {
+        const std::lock_guard lock(mutex_);
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            if (!revoked(it->first, it->second.subscription)) {
+                ++it;
+                continue;
+            }
+            if (auto sink = it->second.sink.lock())
+                closing.emplace_back(it->first, std::move(sink));
+            it = entries_.erase(it);
+        }
+    }
+    // Outside the lock: a sink may answer by leaving its other channels.
+    for (const auto& [handle, sink] : closing) sink->channelRevoked(handle);
+}
+
+void Hub::revoke(const TokenRevocation& revocation) {
+    closeWhere([&](Handle, const ChannelSubscription& subscription) {
+        return subscription.userId == revocation.userId &&
+               (!revocation.family || subscription.tokenFamily == *revocation.family);
+    });
 }
 
 void Hub::publish(const ClipChange& change) {
     const std::int64_t now = clock_.nowMillis();
     const std::string type = typeName(change.type);
     struct Delivery {
+        Handle handle;
         std::shared_ptr<FrameSink> sink;
         ChannelSubscription subscription;
         std::vector<std::int64_t> ids;
@@ -105,6 +135,7 @@ void Hub::publish(const ClipChange& change) {
                 it = entries_.erase(it);
                 continue;
             }
+            const Handle handle = it->first;
             const auto& subscription = it->second.subscription;
             ++it;
             if (subscription.userId != change.userId || subscription.tokenExpiresAt * 1000 <= now) {
@@ -118,14 +149,43 @@ void Hub::publish(const ClipChange& change) {
             if (ids.empty()) {
                 held.push_back(std::move(sink));
             } else {
-                deliveries.push_back(Delivery{std::move(sink), subscription, std::move(ids)});
+                deliveries.push_back(
+                    Delivery{handle, std::move(sink), subscription, std::move(ids)});
             }
+        }
+    }
+    if (!deliveries.empty() && liveFamilies_) {
+        // Storage away: nothing goes out now, and the desktops' next sync brings the change.
+        const auto live = liveFamilies_(change.userId);
+        if (!live) return;
+        std::vector<Handle> revoked;
+        std::erase_if(deliveries, [&](const Delivery& delivery) {
+            const auto& family = delivery.subscription.tokenFamily;
+            if (std::find(live->begin(), live->end(), family) != live->end()) return false;
+            revoked.push_back(delivery.handle);
+            return true;
+        });
+        if (!revoked.empty()) {
+            closeWhere([&](Handle handle, const ChannelSubscription&) {
+                return std::find(revoked.begin(), revoked.end(), handle) != revoked.end();
+            });
         }
     }
     for (auto& delivery : deliveries) {
         if (!delivery.sink->accepting()) continue;
         delivery.sink->send(changeFrame(delivery.subscription, delivery.ids, change, now));
     }
+}
+
+LiveFamilies liveFamiliesIn(Store& store) {
+    return [&store](const std::string& userId) -> std::optional<std::vector<std::string>> {
+        try {
+            return store.with(
+                [&](db::Database& database) { return liveAccessFamilies(database, userId); });
+        } catch (const db::Error&) {
+            return std::nullopt;
+        }
+    };
 }
 
 std::size_t Hub::channelCount() const {

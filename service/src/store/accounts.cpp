@@ -3,11 +3,23 @@
 
 #include "util/text.h"
 
+#include <nlohmann/json.hpp>
+
 namespace fw {
 namespace {
 
 std::string newToken() {
     return base64Url(randomBytes(32));
+}
+
+// On PostgreSQL the notification goes out when the transaction commits, to every instance;
+// an SQLite service is one process, whose caller tells its hub itself.
+void announceRevocation(db::Database& database, const TokenRevocation& revocation) {
+    if (database.dialect() != db::Dialect::Postgres) return;
+    database.prepare("SELECT pg_notify(?1, ?2)")
+        .bind(1, kRevocationChannel)
+        .bind(2, revocationPayload(revocation))
+        .run();
 }
 
 constexpr std::string_view kUserColumns =
@@ -35,10 +47,11 @@ bool verifyPassword(std::string_view password, const PasswordHash& stored) {
     return constantTimeEquals(candidate, stored.hashHex);
 }
 
-std::optional<UserWithPassword> findUserByEmail(db::Database& database, std::string_view email) {
-    auto row =
-        database.prepare("SELECT " + std::string(kUserColumns) + " FROM users WHERE email = ?1");
-    row.bind(1, email);
+std::optional<UserWithPassword> findUserByEmail(db::Database& database, const EmailAddress& email) {
+    auto row = database.prepare("SELECT " + std::string(kUserColumns) +
+                                " FROM users WHERE email = ?1 OR email_key = ?2 "
+                                "ORDER BY CASE WHEN email = ?1 THEN 0 ELSE 1 END LIMIT 1");
+    row.bind(1, email.typed).bind(2, email.key);
     if (!row.step()) return std::nullopt;
     return readUser(row);
 }
@@ -51,30 +64,55 @@ std::optional<User> findUserById(db::Database& database, std::string_view id) {
     return readUser(row).user;
 }
 
-std::optional<User> createUser(db::Database& database, std::string_view email,
+std::optional<User> createUser(db::Database& database, const EmailAddress& email,
                                const PasswordHash& password, bool emailConfirmed,
                                std::int64_t nowMillis) {
+    // An address stored exactly, or one whose key is taken, conflicts alike.
     auto insert = database.prepare(
-        "INSERT INTO users (id, email, password_hash, password_salt, password_iterations, "
-        "email_confirmed, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) "
-        "ON CONFLICT(email) DO NOTHING");
+        "INSERT INTO users (id, email, email_key, password_hash, password_salt, "
+        "password_iterations, email_confirmed, created_at) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT DO NOTHING");
     const std::string id = newUuid();
     insert.bind(1, id)
-        .bind(2, email)
-        .bind(3, password.hashHex)
-        .bind(4, password.saltHex)
-        .bind(5, std::int64_t{password.iterations})
-        .bindBool(6, emailConfirmed)
-        .bind(7, isoTime(nowMillis));
+        .bind(2, email.display)
+        .bind(3, email.key)
+        .bind(4, password.hashHex)
+        .bind(5, password.saltHex)
+        .bind(6, std::int64_t{password.iterations})
+        .bindBool(7, emailConfirmed)
+        .bind(8, isoTime(nowMillis));
     insert.run();
     if (database.changes() != 1) return std::nullopt;
     return findUserById(database, id);
 }
 
-bool confirmEmail(db::Database& database, std::string_view email) {
-    auto update = database.prepare("UPDATE users SET email_confirmed = 1 WHERE email = ?1");
-    update.bind(1, email).run();
+bool confirmEmail(db::Database& database, std::string_view userId) {
+    auto update = database.prepare("UPDATE users SET email_confirmed = 1 WHERE id = ?1");
+    update.bind(1, userId).run();
     return database.changes() == 1;
+}
+
+std::vector<IterationShare> passwordIterationShares(db::Database& database) {
+    auto rows = database.prepare(
+        "SELECT password_iterations, COUNT(*) FROM users GROUP BY password_iterations "
+        "ORDER BY password_iterations");
+    std::vector<IterationShare> shares;
+    while (rows.step()) {
+        shares.push_back(IterationShare{static_cast<int>(rows.integer(0)), rows.integer(1)});
+    }
+    return shares;
+}
+
+void setPasswordHash(db::Database& database, std::string_view userId, const PasswordHash& hash) {
+    database
+        .prepare(
+            "UPDATE users SET password_hash = ?1, password_salt = ?2, password_iterations = ?3 "
+            "WHERE id = ?4")
+        .bind(1, hash.hashHex)
+        .bind(2, hash.saltHex)
+        .bind(3, std::int64_t{hash.iterations})
+        .bind(4, userId)
+        .run();
 }
 
 IssuedTokens issueTokens(db::Database& database, std::string_view userId, std::int64_t nowSeconds,
@@ -105,34 +143,81 @@ IssuedTokens issueTokens(db::Database& database, std::string_view userId, std::i
 std::optional<TokenOwner> userForAccessToken(db::Database& database, std::string_view token,
                                              std::int64_t nowSeconds) {
     auto row = database.prepare(
-        "SELECT user_id, expires_at FROM tokens WHERE token_hash = ?1 AND kind = 'access' "
+        "SELECT user_id, expires_at, family FROM tokens WHERE token_hash = ?1 AND kind = 'access' "
         "AND expires_at > ?2");
     row.bind(1, sha256Hex(token)).bind(2, nowSeconds);
     if (!row.step()) return std::nullopt;
     const std::string userId = row.text(0);
     const std::int64_t expiresAt = row.integer(1);
+    std::string family = row.text(2);
     auto user = findUserById(database, userId);
     if (!user) return std::nullopt;
-    return TokenOwner{std::move(*user), expiresAt};
+    return TokenOwner{std::move(*user), expiresAt, std::move(family)};
 }
 
 RefreshSpend spendRefreshToken(db::Database& database, std::string_view token,
                                std::int64_t nowSeconds) {
     const std::string hash = sha256Hex(token);
+    // One statement both checks and spends, so that of requests racing with the same token (on
+    // any number of instances) exactly one finds it unused; the others wait for its row lock,
+    // then find it spent and count as reuse.
+    auto spent = database.prepare(
+        "UPDATE tokens SET used = 1 WHERE token_hash = ?1 AND kind = 'refresh' AND used = 0 "
+        "AND expires_at > ?2 RETURNING user_id, family");
+    spent.bind(1, hash).bind(2, nowSeconds);
+    if (spent.step())
+        return RefreshSpend{RefreshSpend::Result::Spent, spent.text(0), spent.text(1)};
+
     auto row = database.prepare(
-        "SELECT user_id, family, used FROM tokens WHERE token_hash = ?1 AND kind = 'refresh' "
+        "SELECT user_id, family FROM tokens WHERE token_hash = ?1 AND kind = 'refresh' "
         "AND expires_at > ?2");
     row.bind(1, hash).bind(2, nowSeconds);
     if (!row.step()) return {};
-    RefreshSpend spend{RefreshSpend::Result::Spent, row.text(0), row.text(1), 0};
-    if (row.integer(2) != 0) {
-        database.prepare("DELETE FROM tokens WHERE family = ?1").bind(1, spend.family).run();
-        spend.result = RefreshSpend::Result::Reused;
-        spend.revokedTokens = database.changes();
-        return spend;
-    }
-    database.prepare("UPDATE tokens SET used = 1 WHERE token_hash = ?1").bind(1, hash).run();
+    RefreshSpend spend{RefreshSpend::Result::Reused, row.text(0), row.text(1), 0};
+    database.prepare("DELETE FROM tokens WHERE family = ?1").bind(1, spend.family).run();
+    spend.revokedTokens = database.changes();
+    announceRevocation(database, TokenRevocation{spend.userId, spend.family});
     return spend;
+}
+
+int revokeUserTokens(db::Database& database, std::string_view userId) {
+    auto sessions =
+        database.prepare("SELECT COUNT(DISTINCT family) FROM tokens WHERE user_id = ?1");
+    sessions.bind(1, userId);
+    const int count = sessions.step() ? static_cast<int>(sessions.integer(0)) : 0;
+    database.prepare("DELETE FROM tokens WHERE user_id = ?1").bind(1, userId).run();
+    announceRevocation(database, TokenRevocation{std::string(userId), std::nullopt});
+    return count;
+}
+
+std::string revocationPayload(const TokenRevocation& revocation) {
+    return nlohmann::json{{"user_id", revocation.userId},
+                          {"family", revocation.family ? nlohmann::json(*revocation.family)
+                                                       : nlohmann::json(nullptr)}}
+        .dump();
+}
+
+std::optional<TokenRevocation> parseRevocationPayload(std::string_view payload) {
+    const auto json = nlohmann::json::parse(payload, nullptr, false);
+    if (!json.is_object()) return std::nullopt;
+    const auto user = json.find("user_id");
+    const auto family = json.find("family");
+    if (user == json.end() || !user->is_string() || family == json.end() ||
+        !(family->is_string() || family->is_null())) {
+        return std::nullopt;
+    }
+    return TokenRevocation{user->get<std::string>(), family->is_string()
+                                                         ? std::optional(family->get<std::string>())
+                                                         : std::nullopt};
+}
+
+std::vector<std::string> liveAccessFamilies(db::Database& database, std::string_view userId) {
+    auto rows = database.prepare(
+        "SELECT DISTINCT family FROM tokens WHERE user_id = ?1 AND kind = 'access'");
+    rows.bind(1, userId);
+    std::vector<std::string> families;
+    while (rows.step()) families.push_back(rows.text(0));
+    return families;
 }
 
 }  // namespace fw

@@ -3,10 +3,12 @@
 
 #include "crypto/crypto.h"
 #include "db/database.h"
+#include "util/email.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fw {
 
@@ -44,13 +46,24 @@ struct TokenLifetimes {
 PasswordHash hashPassword(std::string_view password, int iterations);
 bool verifyPassword(std::string_view password, const PasswordHash& stored);
 
-std::optional<UserWithPassword> findUserByEmail(db::Database& database, std::string_view email);
+// The account with exactly this address, else the one holding its key (any spelling of it).
+std::optional<UserWithPassword> findUserByEmail(db::Database& database, const EmailAddress& email);
 std::optional<User> findUserById(db::Database& database, std::string_view id);
-// nullopt when the address is taken.
-std::optional<User> createUser(db::Database& database, std::string_view email,
+// nullopt when the address, or any spelling of it, is taken.
+std::optional<User> createUser(db::Database& database, const EmailAddress& email,
                                const PasswordHash& password, bool emailConfirmed,
                                std::int64_t nowMillis);
-bool confirmEmail(db::Database& database, std::string_view email);
+bool confirmEmail(db::Database& database, std::string_view userId);
+struct IterationShare {
+    int iterations = 0;
+    std::int64_t accounts = 0;
+};
+// The iteration counts of the stored password hashes, each with how many accounts have it.
+std::vector<IterationShare> passwordIterationShares(db::Database& database);
+
+// Replaces the account's password hash (after a sign-in with an older iteration count, or a
+// change by the admin).
+void setPasswordHash(db::Database& database, std::string_view userId, const PasswordHash& hash);
 
 // A new access and refresh token. Both belong to `family`, the chain of refreshes that began
 // with one sign-in; an empty family starts a new chain.
@@ -60,6 +73,7 @@ IssuedTokens issueTokens(db::Database& database, std::string_view userId, std::i
 struct TokenOwner {
     User user;
     std::int64_t expiresAt = 0;
+    std::string family;  // the sign-in the token belongs to, for revoking what it opened
 };
 // The user behind an unexpired access token.
 std::optional<TokenOwner> userForAccessToken(db::Database& database, std::string_view token,
@@ -79,5 +93,27 @@ struct RefreshSpend {
 // whichever of the thief and the user refreshed first loses the session as well.
 RefreshSpend spendRefreshToken(db::Database& database, std::string_view token,
                                std::int64_t nowSeconds);
+
+// Tokens taken back before their time: those of one sign-in, or every one of an account.
+struct TokenRevocation {
+    std::string userId;
+    std::optional<std::string> family;  // nullopt: every family of the user
+};
+
+// Deletes every token of the account (a password change); returns how many sign-ins (token
+// families) that ended. Like the revocation
+// of a family after reuse, it is announced on PostgreSQL (channel kRevocationChannel) when the
+// transaction commits, so that every instance closes the realtime channels those tokens opened.
+int revokeUserTokens(db::Database& database, std::string_view userId);
+
+constexpr const char* kRevocationChannel = "ferrowyn_revocations";
+
+// The announcement's payload and its reading; nullopt for a payload that is not one.
+std::string revocationPayload(const TokenRevocation& revocation);
+std::optional<TokenRevocation> parseRevocationPayload(std::string_view payload);
+
+// The families that still hold an access token of the user: a realtime channel opened with a
+// token of any other family has been revoked.
+std::vector<std::string> liveAccessFamilies(db::Database& database, std::string_view userId);
 
 }  // namespace fw

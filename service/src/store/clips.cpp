@@ -26,7 +26,7 @@ OrderedJson readClip(const db::Statement& row) {
     OrderedJson clip;
     clip["id"] = row.text(0);
     clip["user_id"] = row.text(1);
-    clip["content"] = row.text(2);
+    clip["content"] = row.blob(2);
     clip["content_hash"] = row.text(3);
     clip["clip_type"] = row.text(4);
     clip["source_domain"] = optionalText(row, 5);
@@ -67,7 +67,7 @@ db::Statement& bindNewClip(db::Statement& statement, std::string_view userId,
                            const std::string& copiedAt) {
     return statement.bind(1, newUuid())
         .bind(2, userId)
-        .bind(3, input.content)
+        .bindBlob(3, input.content)
         .bind(4, input.contentHash)
         .bind(5, input.clipType)
         .bind(6, input.sourceDomain)
@@ -200,7 +200,7 @@ std::optional<ClipWrite> patchClip(db::Database& database, std::string_view user
         update.bind(2, userId).bind(3, id).run();
     };
     if (patch.isPinned) set("is_pinned", [&](auto& s) { s.bindBool(1, *patch.isPinned); });
-    if (patch.content) set("content", [&](auto& s) { s.bind(1, *patch.content); });
+    if (patch.content) set("content", [&](auto& s) { s.bindBlob(1, *patch.content); });
     if (patch.contentHash) set("content_hash", [&](auto& s) { s.bind(1, *patch.contentHash); });
     if (patch.isSecret) set("is_secret", [&](auto& s) { s.bindBool(1, *patch.isSecret); });
     if (patch.secretLabel) set("secret_label", [&](auto& s) { s.bind(1, *patch.secretLabel); });

@@ -38,9 +38,9 @@ Store::Store(const DatabaseSettings& settings, std::int64_t nowMillis)
     // The first connection is made here, so an unreachable server fails the start-up at once.
     slots_[0].database = open();
     if (dialect_ == db::Dialect::Postgres) {
-        db::migratePostgres(*slots_[0].database, nowMillis);
+        db::migratePostgres(*slots_[0].database, nowMillis, log_);
     } else {
-        db::migrate(*slots_[0].database, nowMillis);
+        db::migrate(*slots_[0].database, nowMillis, log_);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace fw::test {
 
@@ -32,7 +33,13 @@ class TestDatabase {
     explicit TestDatabase(const std::string& location);
     // A new PostgreSQL database in `cluster`.
     explicit TestDatabase(const TestCluster& cluster);
+    // A database made elsewhere, used as it is and left in place.
+    explicit TestDatabase(DatabaseSettings existing) : settings_(std::move(existing)) {}
     ~TestDatabase();
+    TestDatabase(TestDatabase&& other) noexcept
+        : settings_(std::move(other.settings_)),
+          cluster_(std::move(other.cluster_)),
+          name_(std::exchange(other.name_, {})) {}
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
 

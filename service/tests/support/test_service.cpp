@@ -1,6 +1,9 @@
 // Starts the real server stack in the test process; only the clock is a stand-in.
 #include "support/test_service.h"
 
+#include "cli/admin.h"
+
+#include <sstream>
 #include <stdexcept>
 
 namespace fw::test {
@@ -13,10 +16,16 @@ ApiConfig testConfig() {
 }
 
 TestService::TestService(ApiConfig config, ServerLimits limits, const std::string& databasePath)
+    : TestService(TestDatabase(databasePath), std::move(config), limits) {}
+
+TestService::TestService(const DatabaseSettings& shared, ApiConfig config)
+    : TestService(TestDatabase(shared), std::move(config), {}) {}
+
+TestService::TestService(TestDatabase database, ApiConfig config, ServerLimits limits)
     : clock_(1'800'000'000'000),
-      database_(databasePath),
+      database_(std::move(database)),
       store_(database_.settings(), clock_.nowMillis()),
-      hub_(clock_),
+      hub_(clock_, liveFamiliesIn(store_)),
       relay_(store_, hub_, [this](const std::string& line) { keepLogLine(line); }),
       app_(std::move(config), store_, hub_, clock_),
       server_(app_, limits) {
@@ -28,6 +37,7 @@ TestService::TestService(ApiConfig config, ServerLimits limits, const std::strin
 }
 
 TestService::~TestService() {
+    relay_.stop();
     server_.stop();
     server_.wait();
 }
@@ -51,6 +61,16 @@ void TestService::keepLogLine(const std::string& line) {
 std::vector<std::string> TestService::logLines() {
     const std::lock_guard lock(logMutex_);
     return log_;
+}
+
+AdminRun runAdmin(TestService& service, const std::vector<std::string>& command,
+                  const std::string& input, const ApiConfig& config) {
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status =
+        runAdminCommand(command, config, service.store(), service.clock(), in, out, err);
+    return AdminRun{status, out.str(), err.str()};
 }
 
 nlohmann::json uploadItem(const std::string& content, const std::string& hash) {

@@ -32,6 +32,9 @@ class TestService {
   public:
     explicit TestService(ApiConfig config = testConfig(), ServerLimits limits = {},
                          const std::string& databasePath = ":memory:");
+    // An instance on a database another owns, such as a second instance on one PostgreSQL
+    // database.
+    explicit TestService(const DatabaseSettings& shared, ApiConfig config = testConfig());
     ~TestService();
 
     unsigned short port() const { return port_; }
@@ -52,11 +55,12 @@ class TestService {
         return httpRequest(port_, method, target, body.text, token);
     }
     // Creates an account through the API and returns its session.
-    Account signUp(const std::string& email, const std::string& password = "password1");
+    Account signUp(const std::string& email, const std::string& password = "clip-sync-pass");
     // What the service has logged so far.
     std::vector<std::string> logLines();
 
   private:
+    TestService(TestDatabase database, ApiConfig config, ServerLimits limits);
     void keepLogLine(const std::string& line);
 
     std::mutex logMutex_;
@@ -70,6 +74,15 @@ class TestService {
     Server server_;
     unsigned short port_ = 0;
 };
+
+// What an admin command run on a test service's store printed and answered.
+struct AdminRun {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+AdminRun runAdmin(TestService& service, const std::vector<std::string>& command,
+                  const std::string& input = "", const ApiConfig& config = testConfig());
 
 // A minimal sync upload item as the desktop client builds it.
 nlohmann::json uploadItem(const std::string& content, const std::string& hash);
