@@ -1,6 +1,7 @@
-// ICCCM selection transfer by hand: ConvertSelection into a property of our own window, INCR for
-// large data, every wait bounded. A wait that times out bumps the generation so the next tick
-// asks again instead of remembering the failure.
+// ICCCM selection transfer by hand: ConvertSelection into a reply property lent to that one
+// request, INCR for large data, sizes looked at before anything is fetched, every wait bounded.
+// An owner that does not answer within a look's wait keeps its request: its late answer wakes
+// the watcher, until the owner's patience is spent or another owner takes the clipboard.
 #include "platform/linux/clipboard_x11_source.h"
 
 #include <poll.h>
@@ -11,45 +12,39 @@
 
 #include <cstring>
 
-#include "common/text_util.h"
+#include "clipboard/owner_wait.h"
+#include "clipboard/text_formats.h"
 #include "platform/concealment.h"
 
 namespace ferrowyn {
 namespace {
 
-constexpr std::size_t kMaxTransferBytes = 256u << 20;
+constexpr std::size_t kMaxImageBytes = 256u << 20;
+constexpr std::size_t kMaxTargetsBytes = 64u << 10;
+// A property whose answer was dropped (its owner lost the clipboard) is lent again only after
+// this, so a very late answer cannot be read as a later request's.
+constexpr auto kDroppedSlotRest = std::chrono::seconds(60);
 
-std::string latin1_to_utf8(const std::vector<std::uint8_t>& bytes) {
-    std::string out;
-    for (const std::uint8_t b : bytes) {
-        if (b < 0x80) {
-            out.push_back(static_cast<char>(b));
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (b >> 6)));
-            out.push_back(static_cast<char>(0x80 | (b & 0x3F)));
-        }
-    }
-    return out;
+bool contains(const std::vector<std::uint32_t>& list, std::uint32_t value) {
+    return std::ranges::find(list, value) != list.end();
 }
 
 }  // namespace
 
-std::unique_ptr<X11ClipboardSource> X11ClipboardSource::open(ImageDecoder decode,
-                                                             std::chrono::milliseconds timeout) {
+std::unique_ptr<X11ClipboardSource> X11ClipboardSource::open(ImageDecoder decode) {
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection)) {
         xcb_disconnect(connection);
         return nullptr;
     }
     std::unique_ptr<X11ClipboardSource> source(
-        new X11ClipboardSource(connection, std::move(decode), timeout));
+        new X11ClipboardSource(connection, std::move(decode)));
     if (!source->set_up()) return nullptr;
     return source;
 }
 
-X11ClipboardSource::X11ClipboardSource(xcb_connection_t* connection, ImageDecoder decode,
-                                       std::chrono::milliseconds timeout)
-    : connection_(connection), decode_(std::move(decode)), timeout_(timeout) {}
+X11ClipboardSource::X11ClipboardSource(xcb_connection_t* connection, ImageDecoder decode)
+    : connection_(connection), decode_(std::move(decode)) {}
 
 X11ClipboardSource::~X11ClipboardSource() {
     if (stop_fd_ >= 0) ::close(stop_fd_);
@@ -60,6 +55,7 @@ bool X11ClipboardSource::set_up() {
     const xcb_setup_t* setup = xcb_get_setup(connection_);
     const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
     if (!screen) return false;
+    root_ = screen->root;
     window_ = xcb_generate_id(connection_);
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
@@ -79,6 +75,9 @@ bool X11ClipboardSource::set_up() {
                     XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
         }
     }
+    auto owner = xcb_owned(xcb_get_selection_owner_reply(
+        connection_, xcb_get_selection_owner(connection_, atom("CLIPBOARD")), nullptr));
+    owner_ = owner ? owner->owner : XCB_NONE;
     xcb_flush(connection_);
     stop_fd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     return stop_fd_ >= 0 && !xcb_connection_has_error(connection_);
@@ -96,22 +95,117 @@ std::uint32_t X11ClipboardSource::atom(const std::string& name) {
 }
 
 void X11ClipboardSource::note(const xcb_generic_event_t& event) {
-    const int notify = xfixes_first_event_ + static_cast<int>(XCB_XFIXES_SELECTION_NOTIFY);
-    if (xfixes_ && (event.response_type & 0x7F) == notify) {
-        ++generation_;
-        ++notifications_;
+    const std::uint8_t type = event.response_type & 0x7F;
+    if (xfixes_ && type == xfixes_first_event_ + XCB_XFIXES_SELECTION_NOTIFY) {
+        note_owner(event);
+    } else if (type == XCB_SELECTION_NOTIFY) {
+        note_answer(reinterpret_cast<const xcb_selection_notify_event_t&>(event));
+    } else if (type == XCB_SELECTION_REQUEST) {
+        answer_manager_request(reinterpret_cast<const xcb_selection_request_event_t&>(event));
+    } else if (type == XCB_SELECTION_CLEAR) {
+        const auto& clear = reinterpret_cast<const xcb_selection_clear_event_t&>(event);
+        if (clear.selection == atom("CLIPBOARD_MANAGER")) manager_ = false;
+    } else if (type == XCB_PROPERTY_NOTIFY) {
+        const auto& change = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+        if (change.window != window_ || change.state != XCB_PROPERTY_NEW_VALUE) return;
+        if (change.atom == incremental_property_) incremental_chunk_ = true;
+        if (change.atom == time_property_) time_seen_ = change.time;
     }
+}
+
+void X11ClipboardSource::note_owner(const xcb_generic_event_t& event) {
+    const auto& change = reinterpret_cast<const xcb_xfixes_selection_notify_event_t&>(event);
+    if (change.selection != atom("CLIPBOARD")) return;
+    ++generation_;
+    ++notifications_;
+    const bool set = change.subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER;
+    // Its window destroyed or its connection closed: the owner went away without a successor.
+    // One that gave the selection up on purpose (set it to None) did not.
+    if (!set && owner_ != XCB_NONE) gone_.push_back(epoch_);
+    start_epoch(set ? change.owner : XCB_NONE, set ? change.selection_timestamp : 0);
+}
+
+void X11ClipboardSource::note_answer(const xcb_selection_notify_event_t& answer) {
+    if (answer.requestor != window_ || answer.selection != atom("CLIPBOARD")) return;
+    for (Slot& slot : slots_) {
+        if (slot.state != Slot::State::Asked || slot.target != answer.target) continue;
+        if (answer.property != XCB_NONE) {
+            if (slot.property != answer.property) continue;
+            slot.state = Slot::State::Answered;
+        } else {
+            // A refusal names no property: it must at least be for this owner's request time.
+            if (slot.epoch != epoch_ ||
+                (slot.request_time != 0 && answer.time != 0 && answer.time != slot.request_time)) {
+                continue;
+            }
+            slot.state = Slot::State::Refused;
+        }
+        // A late answer, after its look stopped waiting: the watcher looks again.
+        if (slot.property != waiting_on_) {
+            ++generation_;
+            ++notifications_;
+        }
+        return;
+    }
+    // An answer to a request whose owner has lost the clipboard since: dropped unread.
 }
 
 void X11ClipboardSource::drain() {
     while (Event event{xcb_poll_for_event(connection_)}) note(*event);
 }
 
+bool X11ClipboardSource::pump_until(const std::function<bool()>& done, Time until) {
+    for (;;) {
+        drain();
+        if (done()) return true;
+        if (xcb_connection_has_error(connection_)) return false;
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd fd{xcb_get_file_descriptor(connection_), POLLIN, 0};
+        ::poll(&fd, 1, static_cast<int>(left.count()));
+    }
+}
+
+void X11ClipboardSource::start_epoch(std::uint32_t owner, std::uint32_t selection_time) {
+    ++epoch_;
+    owner_ = owner;
+    owner_time_ = selection_time;
+    first_asked_.reset();
+    replies_.clear();
+    const Time now = std::chrono::steady_clock::now();
+    for (Slot& slot : slots_) {
+        if (slot.state == Slot::State::Free || slot.state == Slot::State::Dropped ||
+            slot.state == Slot::State::Spoilt) {
+            continue;
+        }
+        slot.state = Slot::State::Dropped;
+        slot.since = now;
+    }
+}
+
 std::uint64_t X11ClipboardSource::generation() {
-    // Without change notifications (or without a working connection) every tick has to look.
-    if (!xfixes_ || xcb_connection_has_error(connection_)) return ++generation_;
-    drain();
-    return generation_;
+    if (xfixes_ && !xcb_connection_has_error(connection_)) {
+        drain();
+        look_epoch_ = epoch_;
+        return generation_;
+    }
+    // Without change notifications (or without a working connection) every look reads afresh;
+    // a new owner window is the one change of owner that can be seen.
+    if (!xcb_connection_has_error(connection_)) {
+        drain();
+        auto owner = xcb_owned(xcb_get_selection_owner_reply(
+            connection_, xcb_get_selection_owner(connection_, atom("CLIPBOARD")), nullptr));
+        const std::uint32_t now_owner = owner ? owner->owner : XCB_NONE;
+        if (now_owner != owner_) {
+            if (now_owner == XCB_NONE) gone_.push_back(epoch_);
+            start_epoch(now_owner, 0);
+        }
+    }
+    replies_.clear();
+    first_asked_.reset();
+    look_epoch_ = epoch_;
+    return ++generation_;
 }
 
 bool X11ClipboardSource::wait_for_notification(std::uint64_t seen,
@@ -136,125 +230,237 @@ bool X11ClipboardSource::wait_for_notification(std::uint64_t seen,
     }
 }
 
-X11ClipboardSource::Event X11ClipboardSource::wait_for(
-    Wait what, std::uint32_t target, std::chrono::steady_clock::time_point until) {
-    const std::uint32_t property = atom("FERROWYN_CLIPBOARD");
-    for (;;) {
-        while (Event event{xcb_poll_for_event(connection_)}) {
-            note(*event);
-            const std::uint8_t type = event->response_type & 0x7F;
-            if (what == Wait::SelectionNotify && type == XCB_SELECTION_NOTIFY) {
-                const auto* n = reinterpret_cast<const xcb_selection_notify_event_t*>(event.get());
-                if (n->requestor == window_ && n->target == target) return event;
-            }
-            if (what == Wait::NewPropertyValue && type == XCB_PROPERTY_NOTIFY) {
-                const auto* n = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
-                if (n->window == window_ && n->atom == property &&
-                    n->state == XCB_PROPERTY_NEW_VALUE) {
-                    return event;
-                }
-            }
-        }
-        if (xcb_connection_has_error(connection_)) return nullptr;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            until - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return nullptr;
-        pollfd fd{xcb_get_file_descriptor(connection_), POLLIN, 0};
-        ::poll(&fd, 1, static_cast<int>(left.count()) + 1);
+X11ClipboardSource::Slot* X11ClipboardSource::slot_for(std::uint32_t target) {
+    for (Slot& slot : slots_) {
+        const bool lent = slot.state == Slot::State::Asked || slot.state == Slot::State::Answered ||
+                          slot.state == Slot::State::Refused;
+        if (lent && slot.epoch == epoch_ && slot.target == target) return &slot;
     }
+    return nullptr;
 }
 
-std::optional<std::vector<std::uint8_t>> X11ClipboardSource::take_property(bool* incremental) {
-    const std::uint32_t property = atom("FERROWYN_CLIPBOARD");
+X11ClipboardSource::Slot& X11ClipboardSource::lend_slot(std::uint32_t target) {
+    const Time now = std::chrono::steady_clock::now();
+    Slot* slot = nullptr;
+    for (Slot& candidate : slots_) {
+        if (candidate.state == Slot::State::Free || (candidate.state == Slot::State::Dropped &&
+                                                     now - candidate.since >= kDroppedSlotRest)) {
+            slot = &candidate;
+            break;
+        }
+    }
+    if (!slot) {
+        slots_.push_back(Slot{atom("FERROWYN_REPLY_" + std::to_string(slots_.size()))});
+        slot = &slots_.back();
+    }
+    xcb_delete_property(connection_, window_, slot->property);
+    slot->state = Slot::State::Asked;
+    slot->target = target;
+    slot->epoch = epoch_;
+    slot->request_time = owner_time_;
+    slot->since = now;
+    xcb_convert_selection(connection_, window_, atom("CLIPBOARD"), target, slot->property,
+                          owner_time_ != 0 ? owner_time_ : XCB_CURRENT_TIME);
+    xcb_flush(connection_);
+    return *slot;
+}
+
+X11ClipboardSource::Fetch X11ClipboardSource::fetch(std::uint32_t target, std::size_t limit) {
+    // A look that began with another owner reads nothing more: its view would mix two owners'.
+    if (look_epoch_ != epoch_) return failed(Outcome::Stale);
+    if (const auto cached = replies_.find(target); cached != replies_.end()) return cached->second;
+    const Time now = std::chrono::steady_clock::now();
+    if (!first_asked_) first_asked_ = now;
+    const auto wait = owner_wait_left(*first_asked_, now);
+    Slot* slot = slot_for(target);
+    if (!slot) {
+        if (wait.count() == 0) return failed(Outcome::NoAnswer);  // this owner's patience is spent
+        slot = &lend_slot(target);
+    }
+    const std::uint64_t epoch = epoch_;
+    waiting_on_ = slot->property;
+    pump_until([&] { return epoch_ != epoch || slot->state != Slot::State::Asked; }, now + wait);
+    waiting_on_ = 0;
+    if (epoch_ != epoch) return failed(Outcome::Stale);
+    if (slot->state == Slot::State::Asked)
+        return failed(Outcome::NoAnswer);  // answered later, maybe
+    Fetch fetched = failed(Outcome::Refused);
+    if (slot->state == Slot::State::Refused) {
+        slot->state = Slot::State::Free;
+    } else {
+        fetched = take_reply(*slot, limit);
+    }
+    if (epoch_ != epoch) return failed(Outcome::Stale);
+    if (fetched.outcome != Outcome::NoAnswer) replies_[target] = fetched;
+    return fetched;
+}
+
+X11ClipboardSource::Fetch X11ClipboardSource::take_reply(Slot& slot, std::size_t limit) {
+    // The first word and the size of the rest, before anything large crosses the connection.
+    auto head = xcb_owned(xcb_get_property_reply(
+        connection_,
+        xcb_get_property(connection_, 0, window_, slot.property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1),
+        nullptr));
+    if (!head) {
+        slot.state = Slot::State::Free;
+        return failed(Outcome::NoAnswer);
+    }
+    const std::size_t first = static_cast<std::size_t>(xcb_get_property_value_length(head.get()));
+    if (head->type == atom("INCR")) {
+        std::uint32_t lower_bound = 0;
+        if (first >= 4) std::memcpy(&lower_bound, xcb_get_property_value(head.get()), 4);
+        if (lower_bound > limit) {
+            // Never started: the owner waits for a delete that does not come, so the property
+            // is not lent again.
+            slot.state = Slot::State::Spoilt;
+            return {Outcome::TooLarge, {}, 0, lower_bound};
+        }
+        return take_incremental(slot, lower_bound, limit);
+    }
+    const std::size_t size = first + head->bytes_after;
+    if (size > limit) {
+        xcb_delete_property(connection_, window_, slot.property);
+        slot.state = Slot::State::Free;
+        return {Outcome::TooLarge, {}, head->type, size};
+    }
     auto reply = xcb_owned(xcb_get_property_reply(
         connection_,
-        xcb_get_property(connection_, 1, window_, property, XCB_GET_PROPERTY_TYPE_ANY, 0,
-                         kMaxTransferBytes / 4),
+        xcb_get_property(connection_, 1, window_, slot.property, XCB_GET_PROPERTY_TYPE_ANY, 0,
+                         static_cast<std::uint32_t>(size / 4 + 1)),
         nullptr));
-    if (!reply) return std::nullopt;
-    if (incremental) *incremental = reply->type == atom("INCR");
+    slot.state = Slot::State::Free;
+    if (!reply) return failed(Outcome::NoAnswer);
     const auto* bytes = static_cast<const std::uint8_t*>(xcb_get_property_value(reply.get()));
     const int length = xcb_get_property_value_length(reply.get());
-    return std::vector<std::uint8_t>(bytes, bytes + (length > 0 ? length : 0));
+    return {Outcome::Data, std::vector<std::uint8_t>(bytes, bytes + std::max(length, 0)),
+            reply->type, static_cast<std::size_t>(std::max(length, 0))};
 }
 
-std::optional<std::vector<std::uint8_t>> X11ClipboardSource::take_incremental() {
-    std::vector<std::uint8_t> data;
+X11ClipboardSource::Fetch X11ClipboardSource::take_incremental(Slot& slot, std::size_t lower_bound,
+                                                               std::size_t limit) {
+    Fetch fetched = failed(Outcome::Data);
+    fetched.data.reserve(lower_bound);
+    const std::uint64_t epoch = epoch_;
+    incremental_property_ = slot.property;
+    // Spoilt unless the transfer ends cleanly: an owner cut off mid-transfer may write again.
+    slot.state = Slot::State::Spoilt;
     for (;;) {
-        if (!wait_for(Wait::NewPropertyValue, 0, std::chrono::steady_clock::now() + timeout_)) {
-            return std::nullopt;
+        incremental_chunk_ = false;
+        // Deleting the property asks for the next chunk (the first one, the first time).
+        xcb_delete_property(connection_, window_, slot.property);
+        xcb_flush(connection_);
+        const bool chunk_came = pump_until([&] { return incremental_chunk_ || epoch_ != epoch; },
+                                           std::chrono::steady_clock::now() + OWNER_LOOK_WAIT);
+        if (epoch_ != epoch) {
+            fetched = failed(Outcome::Stale);
+            break;
         }
-        auto chunk = take_property(nullptr);
-        if (!chunk) return std::nullopt;
-        if (chunk->empty()) return data;
-        if (data.size() + chunk->size() > kMaxTransferBytes) return std::nullopt;
-        data.insert(data.end(), chunk->begin(), chunk->end());
+        if (!chunk_came) {
+            fetched = failed(Outcome::NoAnswer);
+            break;
+        }
+        const std::size_t room = limit - fetched.data.size();
+        auto chunk = xcb_owned(xcb_get_property_reply(
+            connection_,
+            xcb_get_property(connection_, 0, window_, slot.property, XCB_GET_PROPERTY_TYPE_ANY, 0,
+                             static_cast<std::uint32_t>(room / 4 + 1)),
+            nullptr));
+        if (!chunk) {
+            fetched = failed(Outcome::NoAnswer);
+            break;
+        }
+        const int length = std::max(xcb_get_property_value_length(chunk.get()), 0);
+        const std::size_t size = static_cast<std::size_t>(length) + chunk->bytes_after;
+        if (size == 0) {
+            xcb_delete_property(connection_, window_, slot.property);
+            slot.state = Slot::State::Free;
+            break;
+        }
+        if (size > room) {
+            fetched = {Outcome::TooLarge, {}, 0, fetched.data.size() + size};
+            break;
+        }
+        fetched.type = chunk->type;
+        const auto* bytes = static_cast<const std::uint8_t*>(xcb_get_property_value(chunk.get()));
+        fetched.data.insert(fetched.data.end(), bytes, bytes + length);
     }
+    incremental_property_ = 0;
+    fetched.size = fetched.data.size();
+    return fetched;
 }
 
-std::optional<std::vector<std::uint8_t>> X11ClipboardSource::convert(std::uint32_t target) {
-    const std::uint32_t property = atom("FERROWYN_CLIPBOARD");
-    xcb_delete_property(connection_, window_, property);
-    xcb_convert_selection(connection_, window_, atom("CLIPBOARD"), target, property,
-                          XCB_CURRENT_TIME);
-    xcb_flush(connection_);
-    const Event answer =
-        wait_for(Wait::SelectionNotify, target, std::chrono::steady_clock::now() + timeout_);
-    std::optional<std::vector<std::uint8_t>> data;
-    if (answer) {
-        const auto* notify = reinterpret_cast<const xcb_selection_notify_event_t*>(answer.get());
-        if (notify->property == XCB_ATOM_NONE) return std::nullopt;  // the owner refused
-        bool incremental = false;
-        data = take_property(&incremental);
-        if (data && incremental) data = take_incremental();
-    }
-    // A silent or broken owner: do not let the next tick trust what it remembers.
-    if (!data) ++generation_;
-    return data;
+std::optional<std::vector<std::uint32_t>> X11ClipboardSource::targets() {
+    const Fetch fetched = fetch(atom("TARGETS"), kMaxTargetsBytes);
+    if (fetched.outcome == Outcome::Refused) return std::vector<std::uint32_t>{};
+    if (fetched.outcome != Outcome::Data) return std::nullopt;
+    std::vector<std::uint32_t> list(fetched.data.size() / 4);
+    std::memcpy(list.data(), fetched.data.data(), list.size() * 4);
+    return list;
 }
 
-const std::vector<std::uint32_t>& X11ClipboardSource::targets() {
-    if (targets_at_ == generation_) return targets_;
-    const std::uint64_t asked_at = generation_;
-    targets_.clear();
-    if (const auto data = convert(atom("TARGETS"))) {
-        targets_.resize(data->size() / 4);
-        std::memcpy(targets_.data(), data->data(), targets_.size() * 4);
-    }
-    targets_at_ = asked_at;
-    return targets_;
+std::string X11ClipboardSource::type_name(std::uint32_t type) {
+    if (type == atom("UTF8_STRING")) return "UTF8_STRING";
+    if (type == XCB_ATOM_STRING) return "STRING";
+    return {};
 }
 
 bool X11ClipboardSource::concealed() {
-    if (offers(atom(kConcealedTypeFormat))) return true;
-    if (!offers(atom(kPasswordManagerHintFormat))) return false;
-    const auto hint = convert(atom(kPasswordManagerHintFormat));
-    return hint && std::string(hint->begin(), hint->end()) == kPasswordManagerHintSecret;
+    const auto offered = targets();
+    if (!offered) return false;  // nothing is read from this owner until it answers
+    if (contains(*offered, atom(kConcealedTypeFormat))) return true;
+    if (!contains(*offered, atom(kPasswordManagerHintFormat))) return false;
+    // A hint that cannot be read is taken to say "secret".
+    const Fetch hint = fetch(atom(kPasswordManagerHintFormat), 64);
+    if (hint.outcome != Outcome::Data && hint.outcome != Outcome::Refused) return true;
+    return hint.outcome == Outcome::Data &&
+           std::string(hint.data.begin(), hint.data.end()) == kPasswordManagerHintSecret;
 }
 
 std::optional<std::string> X11ClipboardSource::read_text() {
-    for (const char* name : {"UTF8_STRING", "text/plain;charset=utf-8"}) {
-        if (!offers(atom(name)) && !targets().empty()) continue;
-        if (const auto data = convert(atom(name))) {
-            return to_valid_utf8(
-                std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
+    skipped_text_bytes_ = 0;
+    const auto offered = targets();
+    if (!offered) return std::nullopt;
+    for (const TextFormat& format : text_formats_by_preference()) {
+        const std::uint32_t target = atom(std::string(format.name));
+        const bool blind = format.name == "UTF8_STRING" || format.name == "STRING";
+        if (offered->empty() ? !blind : !contains(*offered, target)) continue;
+        const Fetch fetched = fetch(target, text_fetch_limit(format.encoding));
+        switch (fetched.outcome) {
+            case Outcome::TooLarge:
+                skipped_text_bytes_ = fetched.size;
+                return std::nullopt;
+            case Outcome::NoAnswer:
+            case Outcome::Stale:
+                return std::nullopt;
+            case Outcome::Refused:
+                continue;
+            case Outcome::Data:
+                if (auto text =
+                        decode_text(format.encoding, type_name(fetched.type), fetched.data)) {
+                    return text;
+                }
+                continue;
         }
-    }
-    if (offers(XCB_ATOM_STRING)) {
-        if (const auto data = convert(XCB_ATOM_STRING)) return latin1_to_utf8(*data);
     }
     return std::nullopt;
 }
 
 std::optional<Bitmap> X11ClipboardSource::read_bitmap() {
+    const auto offered = targets();
+    if (!offered) return std::nullopt;
     for (const char* name : {"image/png", "image/bmp", "image/x-bmp", "image/jpeg"}) {
-        if (!offers(atom(name))) continue;
-        const auto data = convert(atom(name));
-        if (!data) continue;
-        auto decoded = decode_(*data);
+        if (!contains(*offered, atom(name))) continue;
+        const Fetch fetched = fetch(atom(name), kMaxImageBytes);
+        if (fetched.outcome == Outcome::NoAnswer || fetched.outcome == Outcome::Stale) break;
+        if (fetched.outcome != Outcome::Data) continue;
+        auto decoded = decode_(fetched.data);
         if (decoded) return std::move(decoded).value();
     }
     return std::nullopt;
+}
+
+std::vector<std::uint64_t> X11ClipboardSource::take_gone_owners() {
+    return std::exchange(gone_, {});
 }
 
 }  // namespace ferrowyn

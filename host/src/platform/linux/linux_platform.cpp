@@ -2,7 +2,6 @@
 // clipboard, Qt's clipboard on the GUI thread, the desktop portal for a Wayland session's shortcut.
 #include "platform/platform.h"
 
-#include <chrono>
 #include <utility>
 
 #include "platform/linux/clipboard_qt.h"
@@ -12,19 +11,12 @@
 #include "platform/linux/x11_input_focus.h"
 
 namespace ferrowyn {
-namespace {
-
-// Long enough for an owner to encode a large image, short enough that a hung owner costs a tick.
-constexpr std::chrono::milliseconds kOwnerTimeout{2000};
-
-}  // namespace
-
 GuiClipboard open_gui_clipboard() {
     return {std::make_shared<QtClipboardSource>(), std::make_shared<QtClipboardWriter>()};
 }
 
 std::unique_ptr<ClipboardSource> open_watcher_clipboard(const ImageDecoder& decode) {
-    return X11ClipboardSource::open(decode, kOwnerTimeout);
+    return X11ClipboardSource::open(decode);
 }
 
 std::unique_ptr<GlobalHotkey> make_global_hotkey() {
