@@ -56,6 +56,15 @@ export { CLIPS_KEY, storeClips, storedClips } from './clips';
 export type { Geometry } from './x11';
 export { chooseTrayItem, openTrayMenu } from './tray';
 export { dataUrlBytes, makeImage, pngSize, sha256Hex, xclipBurst, xclipCopy } from './clipboard';
+export {
+  clipboardTargets,
+  readClipboard,
+  startGtkCopy,
+  startScriptedOwner,
+  startXclipOwner,
+  startXtermCopy,
+} from './owners';
+export type { GtkCopy, Owner, ScriptedOwnerSpec } from './owners';
 export { launchChromium, servePage, servePreview } from './preview';
 export { startPasteTarget } from './paste-target';
 export type { PasteTarget, PasteTargetOptions } from './paste-target';

@@ -110,6 +110,7 @@ void X11ClipboardSource::note(const xcb_generic_event_t& event) {
         if (change.window != window_ || change.state != XCB_PROPERTY_NEW_VALUE) return;
         if (change.atom == incremental_property_) incremental_chunk_ = true;
         if (change.atom == time_property_) time_seen_ = change.time;
+        note_chunk(change.atom);
     }
 }
 
@@ -150,6 +151,28 @@ void X11ClipboardSource::note_answer(const xcb_selection_notify_event_t& answer)
     // An answer to a request whose owner has lost the clipboard since: dropped unread.
 }
 
+// The next chunk of a transfer being drained: deleted unread, which asks for the one after it;
+// the empty chunk that ends the transfer frees the property.
+void X11ClipboardSource::note_chunk(std::uint32_t property) {
+    for (Slot& slot : slots_) {
+        if (slot.property != property || slot.state != Slot::State::Draining) continue;
+        auto head = xcb_owned(xcb_get_property_reply(
+            connection_,
+            xcb_get_property(connection_, 0, window_, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
+            nullptr));
+        if (head && head->bytes_after == 0) slot.state = Slot::State::Free;
+        xcb_delete_property(connection_, window_, property);
+        xcb_flush(connection_);
+        return;
+    }
+}
+
+void X11ClipboardSource::drain_transfer(Slot& slot) {
+    slot.state = Slot::State::Draining;
+    xcb_delete_property(connection_, window_, slot.property);
+    xcb_flush(connection_);
+}
+
 void X11ClipboardSource::drain() {
     while (Event event{xcb_poll_for_event(connection_)}) note(*event);
 }
@@ -175,8 +198,9 @@ void X11ClipboardSource::start_epoch(std::uint32_t owner, std::uint32_t selectio
     replies_.clear();
     const Time now = std::chrono::steady_clock::now();
     for (Slot& slot : slots_) {
+        // A transfer being drained goes on to its end: its owner may still serve others.
         if (slot.state == Slot::State::Free || slot.state == Slot::State::Dropped ||
-            slot.state == Slot::State::Spoilt) {
+            slot.state == Slot::State::Draining || slot.state == Slot::State::Spoilt) {
             continue;
         }
         slot.state = Slot::State::Dropped;
@@ -310,9 +334,7 @@ X11ClipboardSource::Fetch X11ClipboardSource::take_reply(Slot& slot, std::size_t
         std::uint32_t lower_bound = 0;
         if (first >= 4) std::memcpy(&lower_bound, xcb_get_property_value(head.get()), 4);
         if (lower_bound > limit) {
-            // Never started: the owner waits for a delete that does not come, so the property
-            // is not lent again.
-            slot.state = Slot::State::Spoilt;
+            drain_transfer(slot);
             return {Outcome::TooLarge, {}, 0, lower_bound};
         }
         return take_incremental(slot, lower_bound, limit);
@@ -378,6 +400,7 @@ X11ClipboardSource::Fetch X11ClipboardSource::take_incremental(Slot& slot, std::
         }
         if (size > room) {
             fetched = {Outcome::TooLarge, {}, 0, fetched.data.size() + size};
+            drain_transfer(slot);
             break;
         }
         fetched.type = chunk->type;
@@ -385,7 +408,7 @@ X11ClipboardSource::Fetch X11ClipboardSource::take_incremental(Slot& slot, std::
         fetched.data.insert(fetched.data.end(), bytes, bytes + length);
     }
     incremental_property_ = 0;
-    fetched.size = fetched.data.size();
+    if (fetched.outcome == Outcome::Data) fetched.size = fetched.data.size();
     return fetched;
 }
 

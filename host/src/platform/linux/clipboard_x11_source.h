@@ -67,7 +67,10 @@ class X11ClipboardSource final : public ClipboardSource, public ClipboardChanges
     // One reply property of our window and the request it is lent to.
     struct Slot {
         std::uint32_t property = 0;
-        enum class State { Free, Asked, Answered, Refused, Dropped, Spoilt } state = State::Free;
+        // Draining: a transfer too large to keep, whose chunks are let through unread so that the
+        // owner finishes it and serves other programs again.
+        enum class State { Free, Asked, Answered, Refused, Dropped, Draining, Spoilt };
+        State state = State::Free;
         std::uint32_t target = 0;
         std::uint64_t epoch = 0;
         std::uint32_t request_time = 0;
@@ -80,6 +83,8 @@ class X11ClipboardSource final : public ClipboardSource, public ClipboardChanges
     void note(const xcb_generic_event_t& event);
     void note_owner(const xcb_generic_event_t& event);
     void note_answer(const xcb_selection_notify_event_t& answer);
+    void note_chunk(std::uint32_t property);
+    void drain_transfer(Slot& slot);
     void drain();
     // Handles events until `done` holds or `until` passes; false on timeout or a broken
     // connection.
