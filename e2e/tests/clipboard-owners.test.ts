@@ -12,6 +12,7 @@ import {
   delay,
   desktopSession,
   invoke,
+  openSettings,
   readClipboard,
   recordEvents,
   recordedEvents,
@@ -23,9 +24,13 @@ import {
   xclipCopy,
 } from '../harness';
 import type { ClipboardPayload } from '../../client/src/host/types';
+import { CONFIG_KEY } from '../../client/src/storage/keys';
+import type { ClientConfig } from '../../client/src/storage/config';
 
 const ctx = desktopSession({ display: { tray: false } });
 const files = mkdtempSync(path.join(tmpdir(), 'fw-e2e-files-'));
+// Screenshots of the settings rows, kept in FW_SCREENSHOT_DIR when set.
+const shots = process.env.FW_SCREENSHOT_DIR ?? files;
 let sentinels = 0;
 
 beforeAll(async () => {
@@ -37,6 +42,13 @@ beforeEach(async () => {
 });
 
 afterAll(() => rmSync(files, { recursive: true, force: true }));
+
+async function storedConfig(): Promise<ClientConfig> {
+  return ctx.page.evaluate(
+    (key) => JSON.parse(localStorage.getItem(key) ?? '{}') as ClientConfig,
+    CONFIG_KEY,
+  );
+}
 
 async function contents(): Promise<string[]> {
   return (await recordedEvents(ctx.page)).map((e) => (e.payload as ClipboardPayload).content);
@@ -165,16 +177,21 @@ describe('apps that close after copying', () => {
     );
     expect(await clipboardTargets(ctx.display)).not.toContain('text/uri-list');
 
-    expect(await invoke(ctx.page, 'set_keep_clipboard_on_close', { enabled: false })).toEqual({
-      ok: true,
-      value: null,
-    });
+    const keep = 'button[aria-label="Keep the clipboard when the app that copied closes"]';
+    await openSettings(ctx.page);
+    expect(await ctx.page.getAttribute(keep, 'aria-checked')).toBe('true');
+    await ctx.page.click(keep, { force: true });
+    expect((await storedConfig()).keepClipboardOnClose).toBe(false);
     const second = await startXclipOwner(ctx.display, 'not kept');
     await reported('not kept');
     await second.stop();
+    // Nothing comes back in its place (a late offer would only make this pass, never fail).
+    await delay(1000);
+    expect(await readClipboard(ctx.display)).toBeNull();
     // The next copy's look also tells what the keeper did: nothing.
     expect(await contentsBeforeSentinel()).toEqual(['copied with xclip', 'not kept']);
-    await invoke(ctx.page, 'set_keep_clipboard_on_close', { enabled: true });
+    await ctx.page.click(keep, { force: true });
+    expect((await storedConfig()).keepClipboardOnClose).toBe(true);
   });
 });
 
@@ -205,10 +222,17 @@ describe('a text over 1 MB', () => {
 });
 
 describe('apps the user excluded', () => {
-  test('copies from an excluded terminal are skipped, other terminals are not', async () => {
-    expect(
-      await invoke(ctx.page, 'set_capture_excluded_apps', { appClasses: ['FwPrivateTerm'] }),
-    ).toEqual({ ok: true, value: null });
+  const field = 'input[aria-label="Window class of an app not to capture from"]';
+
+  test('an app class added on the settings screen is skipped, other apps are not', async () => {
+    await openSettings(ctx.page);
+    await ctx.page.fill(field, ' FwPrivateTerm ', { force: true });
+    await ctx.page.click('.fw-excluded-form button[type="submit"]', { force: true });
+    await waitFor('the class listed', async () =>
+      (await ctx.page.locator('.fw-excluded-app').allInnerTexts()).includes('FwPrivateTerm'),
+    );
+    expect((await storedConfig()).excludedAppClasses).toEqual(['FwPrivateTerm']);
+
     const excluded = await startXtermCopy(
       ctx.display,
       'FwPrivateTerm',
@@ -222,7 +246,37 @@ describe('apps the user excluded', () => {
     // Nothing was remembered of the skipped copy: the same text from elsewhere is new.
     await xclipCopy(ctx.display, 'typed in the private terminal');
     await reported('typed in the private terminal');
-    await invoke(ctx.page, 'set_capture_excluded_apps', { appClasses: [] });
+
+    await ctx.page.click('button[aria-label="Capture from FwPrivateTerm again"]', { force: true });
+    expect((await storedConfig()).excludedAppClasses).toEqual([]);
+    const again = await startXtermCopy(
+      ctx.display,
+      'FwPrivateTerm',
+      'private terminal, captured again',
+    );
+    await reported('private terminal, captured again');
+    await again.stop();
+  });
+
+  test.each(['light', 'dark'])('the settings rows in %s fit the screen', async (theme) => {
+    const page = ctx.page;
+    await openSettings(page);
+    await page.click(`.fw-theme-tabs .tab-btn:text-is("${theme}")`, { force: true });
+    for (const name of ['KeePassXC', 'org.gnome.Terminal']) {
+      await page.fill(field, name, { force: true });
+      await page.click('.fw-excluded-form button[type="submit"]', { force: true });
+    }
+    await page.evaluate(() => document.querySelector('.fw-excluded-apps')?.scrollIntoView());
+    await page.screenshot({ path: path.join(shots, `settings-capture-${theme}.png`) });
+    const fits = await page.evaluate(() => {
+      const row = document.querySelector('.fw-excluded-apps')!.getBoundingClientRect();
+      return row.left >= 0 && row.right <= innerWidth;
+    });
+    expect(fits).toBe(true);
+    for (const name of ['KeePassXC', 'org.gnome.Terminal']) {
+      await page.click(`button[aria-label="Capture from ${name} again"]`, { force: true });
+    }
+    expect((await storedConfig()).excludedAppClasses).toEqual([]);
   });
 
   test('a malformed list is refused', async () => {

@@ -7,7 +7,9 @@ import {
   hideWindow,
   openExternalUrl,
   pasteIntoPreviousWindow,
+  setCaptureExcludedApps,
   setCapturePaused,
+  setKeepClipboardOnClose,
   setLaunchAtLogin,
   showWindow,
   startDesktopOAuthListener,
@@ -40,6 +42,8 @@ export interface HostPort {
   getLaunchAtLogin: typeof getLaunchAtLogin;
   setLaunchAtLogin: typeof setLaunchAtLogin;
   pasteIntoPreviousWindow: typeof pasteIntoPreviousWindow;
+  setCaptureExcludedApps: typeof setCaptureExcludedApps;
+  setKeepClipboardOnClose: typeof setKeepClipboardOnClose;
   onClipboardChanged: typeof onClipboardChanged;
   onPickerShown: typeof onPickerShown;
   onCapturePausedChanged: typeof onCapturePausedChanged;
@@ -62,6 +66,8 @@ export const hostPort: HostPort = {
   getLaunchAtLogin,
   setLaunchAtLogin,
   pasteIntoPreviousWindow,
+  setCaptureExcludedApps,
+  setKeepClipboardOnClose,
   onClipboardChanged,
   onPickerShown,
   onCapturePausedChanged,
