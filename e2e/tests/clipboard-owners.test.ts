@@ -25,7 +25,6 @@ import {
 } from '../harness';
 import type { ClipboardPayload } from '../../client/src/host/types';
 import { CONFIG_KEY } from '../../client/src/storage/keys';
-import type { ClientConfig } from '../../client/src/storage/config';
 
 const ctx = desktopSession({ display: { tray: false } });
 const files = mkdtempSync(path.join(tmpdir(), 'fw-e2e-files-'));
@@ -43,9 +42,15 @@ beforeEach(async () => {
 
 afterAll(() => rmSync(files, { recursive: true, force: true }));
 
-async function storedConfig(): Promise<ClientConfig> {
+// The capture settings as the page stored them.
+interface StoredCaptureSettings {
+  keepClipboardOnClose?: boolean;
+  excludedAppClasses?: string[];
+}
+
+async function storedConfig(): Promise<StoredCaptureSettings> {
   return ctx.page.evaluate(
-    (key) => JSON.parse(localStorage.getItem(key) ?? '{}') as ClientConfig,
+    (key) => JSON.parse(localStorage.getItem(key) ?? '{}') as StoredCaptureSettings,
     CONFIG_KEY,
   );
 }

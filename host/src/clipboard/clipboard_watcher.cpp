@@ -30,6 +30,8 @@ ClipboardWatcher::ClipboardWatcher(WatcherSetup setup)
                                     settings.get(), setup.text_over_limit},
                                    setup.mode);
           capture.seed(*setup.source);
+          // At once, not at the first look: an app may close before anything is copied.
+          setup.source->set_manager_role(settings->keep_on_close());
           ClipboardKeeper keeper;
           WatchLoop loop(capture, *setup.source, *setup.paused, *setup.clock, setup.wake);
           while (loop.step(stop)) {

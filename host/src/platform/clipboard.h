@@ -72,8 +72,8 @@ class ClipboardSource {
     // A number that changes with every new owner of the clipboard; 0 where owners cannot be
     // told apart.
     virtual std::uint64_t owner_epoch() { return 0; }
-    // The owners (by owner_epoch) that went away since the last call and left the clipboard
-    // empty.
+    // The owners (by owner_epoch) that went away since the last call, when the clipboard is
+    // still empty now.
     virtual std::vector<std::uint64_t> take_gone_owners() { return {}; }
     // Holds the clipboard-manager role (X11 CLIPBOARD_MANAGER with SAVE_TARGETS) while `on`, so
     // that closing apps hand their clipboard over; does nothing where there is no such role.

@@ -106,7 +106,7 @@ struct Scenario {
     std::vector<Step> steps;
 };
 
-Step copy_from(std::vector<std::string> classes, const std::string& text) {
+Step copy_from(const std::vector<std::string>& classes, const std::string& text) {
     return {[classes, text](Rig& r) {
                 r.clipboard.owner_classes = classes;
                 r.clipboard.copy_text(text);

@@ -483,6 +483,9 @@ std::optional<Bitmap> X11ClipboardSource::read_bitmap() {
 }
 
 std::vector<std::uint64_t> X11ClipboardSource::take_gone_owners() {
+    drain();
+    // Another app copied since: what it copied stays, nothing is put back over it.
+    if (owner_ != XCB_NONE) gone_.clear();
     return std::exchange(gone_, {});
 }
 
