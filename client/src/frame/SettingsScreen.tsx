@@ -91,12 +91,16 @@ function BehaviorCard({ frame, state, config, host, vault }: SettingsScreenProps
         on={state.paused}
         flip={() => void frame.toggleCapturePaused()}
       />
-      <Switch
-        label="Keep the clipboard when the app that copied closes"
-        on={settings.keepClipboardOnClose}
-        flip={() => config.change({ keepClipboardOnClose: !settings.keepClipboardOnClose })}
-      />
-      <ExcludedAppsRow config={config} />
+      {host.isInsideHost() && (
+        <>
+          <Switch
+            label="Keep the clipboard when the app that copied closes"
+            on={settings.keepClipboardOnClose}
+            flip={() => config.change({ keepClipboardOnClose: !settings.keepClipboardOnClose })}
+          />
+          <ExcludedAppsRow config={config} />
+        </>
+      )}
       {host.isInsideHost() && (
         <Switch
           label="Start Ferrowyn Desktop when you log in"

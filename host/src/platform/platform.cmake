@@ -30,6 +30,7 @@ if(FW_PLATFORM STREQUAL "linux")
     ${FW_PLATFORM_DIR}/linux/clipboard_qt.cpp
     ${FW_PLATFORM_DIR}/linux/clipboard_x11_source.cpp
     ${FW_PLATFORM_DIR}/linux/clipboard_x11_source_owner.cpp
+    ${FW_PLATFORM_DIR}/linux/clipboard_x11_source_transfer.cpp
     ${FW_PLATFORM_DIR}/linux/linux_platform.cpp
     ${FW_PLATFORM_DIR}/linux/portal_global_shortcut.cpp
     ${FW_PLATFORM_DIR}/linux/x11_global_hotkey.cpp
