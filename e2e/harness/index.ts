@@ -64,6 +64,15 @@ export {
   xclipBurst,
   xclipCopy,
 } from './clipboard';
+export {
+  clipboardTargets,
+  readClipboard,
+  startGtkCopy,
+  startScriptedOwner,
+  startXclipOwner,
+  startXtermCopy,
+} from './owners';
+export type { GtkCopy, Owner, ScriptedOwnerSpec } from './owners';
 export { launchChromium, servePage, servePreview } from './preview';
 export { startPasteTarget } from './paste-target';
 export type { PasteTarget, PasteTargetOptions } from './paste-target';

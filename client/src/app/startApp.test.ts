@@ -5,13 +5,15 @@ import { fakeHost, installFreshStores, manualTimers } from '../test-support';
 import { toggleLaunchAtLogin } from '../frame';
 import { createApp, startApp } from '.';
 
-test('the sign-in callback first, then platform and pause before the events in their order; stop ends them', async () => {
+test('the capture settings and the sign-in callback first, then platform and pause before the events in their order; stop ends them', async () => {
   installFreshStores();
   const host = fakeHost();
   host.paused = true;
   const app = createApp({ host, timers: manualTimers() });
   const stop = await startApp(app);
   expect(host.commandNames()).toEqual([
+    'set_capture_excluded_apps',
+    'set_keep_clipboard_on_close',
     'get_platform_info',
     'get_capture_paused',
     'get_launch_at_login',
@@ -91,4 +93,28 @@ test('the start-at-login setting follows the host at start; the switch saves onl
   host.failures.clear();
   await toggleLaunchAtLogin(app.config, host, app.frame.showToast);
   expect([host.launchAtLogin, app.config.get().launchAtLogin]).toEqual([false, false]);
+});
+
+test('the host gets the capture settings at start and after each change, again after a refusal', async () => {
+  installFreshStores();
+  const host = fakeHost();
+  const app = createApp({ host, timers: manualTimers() });
+  await startApp(app);
+  expect([host.excludedApps, host.keepClipboardOnClose]).toEqual([[], true]);
+
+  app.config.change({ excludedAppClasses: ['KeePassXC'], keepClipboardOnClose: false });
+  await host.idle();
+  expect([host.excludedApps, host.keepClipboardOnClose]).toEqual([['KeePassXC'], false]);
+  const handed = () => host.commandNames().filter((name) => name === 'set_capture_excluded_apps');
+  const before = handed().length;
+  app.config.change({ hideOnCopy: false });
+  expect(handed().length).toBe(before);
+
+  host.failures.set('set_capture_excluded_apps', 'busy');
+  app.config.change({ excludedAppClasses: ['KeePassXC', 'XTerm'] });
+  await host.idle();
+  host.failures.clear();
+  app.config.change({ hideOnCopy: true });
+  await host.idle();
+  expect(host.excludedApps).toEqual(['KeePassXC', 'XTerm']);
 });

@@ -1,7 +1,7 @@
 // The page's start-up, once: the stored session, the host's platform and pause state, then the host
 // events routed to their actions, every subscription collected so that one call ends them all.
 import type { Unlisten } from '../host';
-import { adoptLaunchAtLogin } from '../frame';
+import { adoptLaunchAtLogin, handCaptureSettingsToHost } from '../frame';
 import { patch } from '../state';
 import { loadStoredSession } from '../storage';
 import type { App } from './createApp';
@@ -25,6 +25,8 @@ function followConfiguredTheme(app: App): () => void {
 export async function startApp(app: App): Promise<() => void> {
   const { host } = app.deps;
   app.disposers.add(followConfiguredTheme(app));
+  // Before anything is captured: the host skips the excluded apps from its first look on.
+  app.disposers.add(handCaptureSettingsToHost(app.config, host));
   const stored = await loadStoredSession();
   app.session.update(() => stored);
   // The expiry handler is in place before the first request; sync starts without waiting for the host.

@@ -4,6 +4,7 @@ import type { ComponentChildren } from 'preact';
 import type { AuthActions } from '../contracts';
 import { useStore } from '../state';
 import type { ClientConfig, ConfigStore, StoredSession } from '../storage';
+import { ExcludedAppsRow } from './ExcludedAppsRow';
 import { toggleLaunchAtLogin } from './launchAtLogin';
 import { platformLine, platformNotes } from './platform-line';
 import type { FrameHost, FrameVault } from './slots';
@@ -90,6 +91,16 @@ function BehaviorCard({ frame, state, config, host, vault }: SettingsScreenProps
         on={state.paused}
         flip={() => void frame.toggleCapturePaused()}
       />
+      {host.isInsideHost() && (
+        <>
+          <Switch
+            label="Keep the clipboard when the app that copied closes"
+            on={settings.keepClipboardOnClose}
+            flip={() => config.change({ keepClipboardOnClose: !settings.keepClipboardOnClose })}
+          />
+          <ExcludedAppsRow config={config} />
+        </>
+      )}
       {host.isInsideHost() && (
         <Switch
           label="Start Ferrowyn Desktop when you log in"

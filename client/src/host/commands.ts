@@ -96,6 +96,20 @@ export async function setLaunchAtLogin(enabled: boolean): Promise<void> {
   if (bridge) await bridge.invoke('set_launch_at_login', { enabled });
 }
 
+// Hands the host the window classes whose copies it must skip (nothing is read from those apps);
+// nothing in a browser.
+export async function setCaptureExcludedApps(appClasses: string[]): Promise<void> {
+  const bridge = hostBridge();
+  if (bridge) await bridge.invoke('set_capture_excluded_apps', { appClasses });
+}
+
+// Whether the host offers a closed app's clip again and takes the clipboard manager's role;
+// nothing in a browser.
+export async function setKeepClipboardOnClose(enabled: boolean): Promise<void> {
+  const bridge = hostBridge();
+  if (bridge) await bridge.invoke('set_keep_clipboard_on_close', { enabled });
+}
+
 // Opens the URL in the system browser (http, https, mailto and tel only inside the host).
 export async function openExternalUrl(url: string): Promise<void> {
   const bridge = hostBridge();

@@ -8,7 +8,9 @@ import {
   openDesktopOAuthPage,
   openExternalUrl,
   pasteIntoPreviousWindow,
+  setCaptureExcludedApps,
   setCapturePaused,
+  setKeepClipboardOnClose,
   setLaunchAtLogin,
   showWindow,
   startDesktopOAuthListener,
@@ -45,6 +47,8 @@ export interface HostPort {
   getLaunchAtLogin: typeof getLaunchAtLogin;
   setLaunchAtLogin: typeof setLaunchAtLogin;
   pasteIntoPreviousWindow: typeof pasteIntoPreviousWindow;
+  setCaptureExcludedApps: typeof setCaptureExcludedApps;
+  setKeepClipboardOnClose: typeof setKeepClipboardOnClose;
   onClipboardChanged: typeof onClipboardChanged;
   onPickerShown: typeof onPickerShown;
   onCapturePausedChanged: typeof onCapturePausedChanged;
@@ -70,6 +74,8 @@ export const hostPort: HostPort = {
   getLaunchAtLogin,
   setLaunchAtLogin,
   pasteIntoPreviousWindow,
+  setCaptureExcludedApps,
+  setKeepClipboardOnClose,
   onClipboardChanged,
   onPickerShown,
   onCapturePausedChanged,

@@ -1,4 +1,5 @@
 // The client's settings: reading with defaults, writing, and the one current record the screens show.
+import { appClassList } from './appClasses';
 import { isRecord, keyValueStore, readJson } from './backend';
 import { CONFIG_KEY } from './keys';
 import { DEFAULT_SERVER_URL, mentionsLocalhost, normalizeServerUrl } from './serverUrl';
@@ -16,6 +17,11 @@ export interface ClientConfig {
   launchAtLogin: boolean;
   // Enter in the picker also pastes into the window the picker was called from.
   pasteAfterCopy: boolean;
+  // When the app that copied closes, the host offers its clip again (and takes the clipboard
+  // manager's role for apps that hand their clipboard over).
+  keepClipboardOnClose: boolean;
+  // Window classes (for example "KeePassXC", "XTerm") whose copies the host never captures.
+  excludedAppClasses: string[];
 }
 
 export function defaultClientConfig(): ClientConfig {
@@ -27,6 +33,8 @@ export function defaultClientConfig(): ClientConfig {
     autoDetectApiKeys: true,
     launchAtLogin: false,
     pasteAfterCopy: false,
+    keepClipboardOnClose: true,
+    excludedAppClasses: [],
   };
 }
 
@@ -53,6 +61,8 @@ export function loadClientConfig(): ClientConfig {
     autoDetectApiKeys: storedFlag(stored.autoDetectApiKeys, true),
     launchAtLogin: stored.launchAtLogin === true,
     pasteAfterCopy: storedFlag(stored.pasteAfterCopy, false),
+    keepClipboardOnClose: storedFlag(stored.keepClipboardOnClose, true),
+    excludedAppClasses: appClassList(stored.excludedAppClasses),
   };
 }
 
@@ -86,6 +96,9 @@ export function currentClientConfig(): ClientConfig {
 export function updateClientConfig(changes: Partial<ClientConfig>): ClientConfig {
   const merged = { ...currentClientConfig(), ...changes };
   if (changes.serverUrl !== undefined) merged.serverUrl = normalizeServerUrl(changes.serverUrl);
+  if (changes.excludedAppClasses !== undefined) {
+    merged.excludedAppClasses = appClassList(changes.excludedAppClasses);
+  }
   saveClientConfig(merged);
   current = merged;
   for (const listener of listeners) listener(merged);

@@ -34,4 +34,5 @@ export {
   type SessionProtection,
 } from './sessionKey';
 export { loadLocalClips, saveLocalClips } from './clips';
+export { MAX_EXCLUDED_APPS, appClassList, appClassOf } from './appClasses';
 export { createConfigStore, type ConfigStore } from './configStore';

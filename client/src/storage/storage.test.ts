@@ -33,6 +33,8 @@ const DEFAULTS = {
   autoDetectApiKeys: true,
   launchAtLogin: false,
   pasteAfterCopy: false,
+  keepClipboardOnClose: true,
+  excludedAppClasses: [],
 };
 
 function clip(index: number, metadata: Clip['metadata'] = null): Clip {
@@ -105,6 +107,36 @@ const cases: StoreCase[] = [
         pasteAfterCopy: true,
       },
       DEFAULTS,
+    ],
+  },
+  {
+    name: 'excluded apps keep valid window classes once each; keeping the clipboard is on unless false',
+    stored: {
+      [CONFIG_KEY]: JSON.stringify({
+        keepClipboardOnClose: false,
+        excludedAppClasses: [
+          ' KeePassXC ',
+          'keepassxc',
+          '',
+          'two words',
+          7,
+          'x'.repeat(129),
+          'XTerm',
+        ],
+      }),
+    },
+    run: () => {
+      const stored = loadClientConfig();
+      storage.setItem(CONFIG_KEY, '{"keepClipboardOnClose":"no","excludedAppClasses":"XTerm"}');
+      const malformed = loadClientConfig();
+      const many = Array.from({ length: 60 }, (_, i) => `App${i}`);
+      const changed = updateClientConfig({ excludedAppClasses: ['a\u0007b', ...many] });
+      return [stored, malformed, changed.excludedAppClasses.length];
+    },
+    expected: [
+      { ...DEFAULTS, keepClipboardOnClose: false, excludedAppClasses: ['KeePassXC', 'XTerm'] },
+      DEFAULTS,
+      50,
     ],
   },
   {

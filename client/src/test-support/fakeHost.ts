@@ -35,6 +35,9 @@ export interface FakeHost extends HostPort {
   clipboardImage: string | null;
   oauthPort: number;
   launchAtLogin: boolean;
+  // The capture settings the page handed over.
+  excludedApps: string[];
+  keepClipboardOnClose: boolean;
   platform: PlatformInfo;
   emit(event: 'clipboard-changed', payload: ClipboardPayload): void;
   emit(event: 'capture-paused-changed', payload: boolean): void;
@@ -111,6 +114,8 @@ export function fakeHost(): FakeHost {
     clipboardImage: null,
     oauthPort: 41234,
     launchAtLogin: false,
+    excludedApps: [],
+    keepClipboardOnClose: true,
     platform: fakePlatformInfo(),
     isInsideHost: () => true,
     getPlatformInfo: () => command('get_platform_info', [], () => host.platform),
@@ -144,6 +149,14 @@ export function fakeHost(): FakeHost {
         host.launchAtLogin = enabled;
       }),
     pasteIntoPreviousWindow: () => command('paste_into_previous_window', [], () => undefined),
+    setCaptureExcludedApps: (appClasses) =>
+      command('set_capture_excluded_apps', [appClasses], () => {
+        host.excludedApps = appClasses;
+      }),
+    setKeepClipboardOnClose: (enabled) =>
+      command('set_keep_clipboard_on_close', [enabled], () => {
+        host.keepClipboardOnClose = enabled;
+      }),
     onClipboardChanged: (handler) => subscribe('clipboard-changed', handler),
     onPickerShown: (handler) => subscribe('picker-shown', () => handler()),
     onCapturePausedChanged: (handler) => subscribe('capture-paused-changed', handler),

@@ -51,6 +51,16 @@ void register_host_commands(CommandRegistry& registry, const HostServices& host)
                  host.clipboard ? host.clipboard->write_image_command()
                                 : not_available("write_clipboard_image"));
 
+    // --- set_capture_excluded_apps, set_keep_clipboard_on_close (added commands) -------------
+    // The page's capture settings: copies from these apps (by window class) are skipped, and a
+    // closed app's clip is offered again.
+    registry.add(kSetExcludedAppsCommand, {},
+                 host.clipboard ? host.clipboard->set_excluded_apps_command()
+                                : not_available(kSetExcludedAppsCommand));
+    registry.add(kSetKeepClipboardCommand, {{"enabled", ArgType::Boolean}},
+                 host.clipboard ? host.clipboard->set_keep_clipboard_command()
+                                : not_available(kSetKeepClipboardCommand));
+
     // --- set_capture_paused -------------------------------------------------------------------
     registry.add("set_capture_paused", {{"paused", ArgType::Boolean}},
                  [host](const json& args) -> CommandResult {

@@ -28,6 +28,11 @@
 #include "signin/signin_command.h"
 
 namespace ferrowyn {
+namespace {
+
+constexpr char kTextOverLimitNote[] = "A copied text over 1 MB was not kept";
+
+}  // namespace
 
 HostApp::HostApp(const AppContext& context, const std::filesystem::path& data_dir)
     : context_(context), data_dir_(data_dir) {
@@ -75,7 +80,16 @@ Status HostApp::start() {
         state_, *events_, platform_info(system_environment())["sourceTag"].get<std::string>(),
         ClipboardParts{std::move(system_clipboard.gui_source), std::move(system_clipboard.writer),
                        decode_image, std::move(system_clipboard.open_watcher_source),
-                       std::make_shared<SystemClock>()});
+                       std::make_shared<SystemClock>(),
+                       [](std::function<void()> work) {
+                           QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work),
+                                                     Qt::QueuedConnection);
+                       },
+                       [this] {
+                           // Said on standard error too, for whoever runs the app from a shell.
+                           std::cerr << "Ferrowyn Desktop: " << kTextOverLimitNote << "\n";
+                           if (tray_) tray_->show_note(QString::fromUtf8(kTextOverLimitNote));
+                       }});
     signin_ = std::make_unique<SigninCallbackListener>(
         SigninCallbacks{
             [this](nlohmann::ordered_json session) {

@@ -29,8 +29,13 @@ void ClipboardCapture::seed(ClipboardSource& source) {
 
 bool ClipboardCapture::capture(ClipboardSource& source) {
     const std::uint64_t generation = source.generation();
+    captured_at_ = generation;
+    captured_owner_ = source.owner_epoch();
     if (!fresh(concealed_at_, generation)) {
-        concealed_ = source.concealed();
+        // The owner's app first: a copy from an excluded app is not even asked for its formats.
+        concealed_ = (context_.settings && context_.settings->has_exclusions() &&
+                      context_.settings->excludes(source.owner_app_classes())) ||
+                     source.concealed();
         concealed_at_ = generation;
     }
     if (concealed_) return false;
@@ -49,16 +54,34 @@ bool ClipboardCapture::capture(ClipboardSource& source) {
 void ClipboardCapture::refresh_text(ClipboardSource& source) {
     const auto text = source.read_text();
     TextEntry entry;
+    entry.over_limit = source.skipped_text_bytes() > 0;
     if (text) {
         const std::string_view trimmed = trim_white_space(*text);
-        entry.eligible = !trimmed.empty() && trimmed.size() <= MAX_TEXT_BYTES;
+        entry.over_limit = trimmed.size() > MAX_TEXT_BYTES;
+        entry.eligible = !trimmed.empty() && !entry.over_limit;
         if (entry.eligible) {
             entry.content = *text;
             entry.fingerprint = fingerprint_text(*text);
         }
     }
     entry.reported = entry.eligible && text_.reported && entry.fingerprint == text_.fingerprint;
+    if (entry.over_limit && !text_.over_limit && context_.text_over_limit) {
+        context_.text_over_limit();
+    }
     text_ = std::move(entry);
+}
+
+std::optional<KeptClip> ClipboardCapture::known_content() const {
+    if (!captured_at_ || concealed_) return std::nullopt;
+    if (text_at_ == captured_at_ && text_.eligible) {
+        if (!text_.reported && !context_.slot.covers(text_.fingerprint)) return std::nullopt;
+        return KeptClip{false, text_.content, {}};
+    }
+    if (image_at_ == captured_at_ && image_.eligible && !image_.data_url.empty() &&
+        (image_.reported || context_.slot.covers(image_.fingerprint))) {
+        return KeptClip{true, {}, image_.data_url};
+    }
+    return std::nullopt;
 }
 
 void ClipboardCapture::refresh_image(ClipboardSource& source) {

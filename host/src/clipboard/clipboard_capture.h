@@ -4,11 +4,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "bridge/event_sink.h"
+#include "clipboard/capture_settings.h"
+#include "clipboard/clipboard_keeper.h"
 #include "clipboard/clock.h"
 #include "clipboard/image_prepare.h"
 #include "common/desktop_state.h"
@@ -21,6 +24,11 @@ struct CaptureContext {
     EventSink& events;
     Clock& clock;
     std::string source_tag;
+    // The apps whose copies are skipped; none without it.
+    const CaptureSettings* settings = nullptr;
+    // Called (on the capturing thread) when a copied text is over MAX_TEXT_BYTES: once for a run
+    // of such copies, so a clipboard that stays too large is not told about on every look.
+    std::function<void()> text_over_limit = {};
 };
 
 // Remember: keep what each format last read until the source's generation changes, so an
@@ -46,12 +54,19 @@ class ClipboardCapture {
     // a "clipboard-changed" event was sent. Concealed content is neither sent nor remembered.
     bool capture(ClipboardSource& source);
 
+    // What the clipboard held at the last capture, when the page knows it (reported, or its
+    // fingerprint in the slot): the text when there is one, else the image; nullopt for content
+    // skipped or unread. captured_owner() is the source's owner_epoch() at that capture.
+    std::optional<KeptClip> known_content() const;
+    std::uint64_t captured_owner() const { return captured_owner_; }
+
   private:
     struct TextEntry {
         bool eligible = false;
         std::string content;
         std::string fingerprint;
         bool reported = false;
+        bool over_limit = false;
     };
     struct ImageEntry {
         bool eligible = false;
@@ -80,7 +95,9 @@ class ClipboardCapture {
     CaptureContext context_;
     CacheMode mode_;
     OverLimit over_limit_;
-    std::optional<std::uint64_t> concealed_at_, text_at_, image_at_;
+    std::optional<std::uint64_t> concealed_at_, text_at_, image_at_, captured_at_;
+    std::uint64_t captured_owner_ = 0;
+    // Concealed by its owner, or copied in an app the settings exclude.
     bool concealed_ = false;
     TextEntry text_;
     ImageEntry image_;

@@ -2,9 +2,11 @@
 // bridge.
 #include "clipboard/clipboard_service.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "bridge/command_registry.h"
 #include "clipboard/clipboard_capture.h"
@@ -43,9 +45,54 @@ void ClipboardService::start_watcher() {
     std::unique_ptr<ClipboardSource> source =
         parts_.open_watcher_source ? parts_.open_watcher_source() : nullptr;
     if (!source) source = std::make_unique<FakeClipboard>();
-    watcher_ = std::make_unique<ClipboardWatcher>(
-        WatcherSetup{std::move(source), state_.capture_paused, state_.last_fingerprint, events_,
-                     parts_.clock, source_tag_, CacheMode::Remember, watcher_wake()});
+    WatcherSetup setup{
+        std::move(source), state_.capture_paused, state_.last_fingerprint, events_,  parts_.clock,
+        source_tag_,       CacheMode::Remember,   watcher_wake(),          settings_};
+    if (parts_.post_to_gui) {
+        const std::weak_ptr<ClipboardService*> alive = alive_;
+        const auto post = parts_.post_to_gui;
+        setup.offer_again = [alive, post](KeptClip clip) {
+            post([alive, clip = std::move(clip)] {
+                if (const auto service = alive.lock()) (*service)->offer_again(clip);
+            });
+        };
+        if (parts_.text_over_limit) {
+            setup.text_over_limit = [post, told = parts_.text_over_limit] { post(told); };
+        }
+    }
+    watcher_ = std::make_unique<ClipboardWatcher>(std::move(setup));
+}
+
+// Written as the host's own write, so the watcher does not report the offer as a new copy.
+void ClipboardService::offer_again(const KeptClip& clip) {
+    if (clip.image) {
+        static_cast<void>(write_clipboard_image(*state_.last_fingerprint, *parts_.writer,
+                                                parts_.decode, clip.data_url));
+    } else {
+        static_cast<void>(
+            write_clipboard_text(*state_.last_fingerprint, *parts_.writer, clip.text, false));
+    }
+}
+
+CommandHandler ClipboardService::set_excluded_apps_command() {
+    return [this](const nlohmann::json& args) -> CommandResult {
+        const auto list = args.find(kExcludedAppsArg);
+        if (list == args.end() || !list->is_array() ||
+            !std::ranges::all_of(*list,
+                                 [](const nlohmann::json& item) { return item.is_string(); })) {
+            return CommandError{std::string(kSetExcludedAppsCommand) + ": " + kExcludedAppsArg +
+                                " must be a list of texts"};
+        }
+        settings_->set_excluded_apps(list->get<std::vector<std::string>>());
+        return nlohmann::ordered_json(nullptr);
+    };
+}
+
+CommandHandler ClipboardService::set_keep_clipboard_command() {
+    return [this](const nlohmann::json& args) -> CommandResult {
+        settings_->set_keep_on_close(args.at("enabled").get<bool>());
+        return nlohmann::ordered_json(nullptr);
+    };
 }
 
 CommandHandler ClipboardService::capture_now_command() {

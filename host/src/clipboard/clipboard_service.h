@@ -8,6 +8,8 @@
 
 #include "bridge/command.h"
 #include "bridge/event_sink.h"
+#include "clipboard/capture_settings.h"
+#include "clipboard/clipboard_keeper.h"
 #include "clipboard/clipboard_watcher.h"
 #include "clipboard/clock.h"
 #include "common/desktop_state.h"
@@ -26,7 +28,17 @@ struct ClipboardParts {
     // Opens the watcher thread's own reader; nullptr when there is no clipboard to watch.
     std::function<std::unique_ptr<ClipboardSource>()> open_watcher_source;
     std::shared_ptr<Clock> clock;
+    // Queues work for the GUI thread, callable from any thread. Without it a closed app's clip
+    // is not offered again and a text over the limit is not told about.
+    std::function<void(std::function<void()>)> post_to_gui = {};
+    // Runs on the GUI thread when a copied text was over MAX_TEXT_BYTES and was not kept.
+    std::function<void()> text_over_limit = {};
 };
+
+// The commands that hand the page's capture settings to the host.
+inline constexpr char kSetExcludedAppsCommand[] = "set_capture_excluded_apps";
+inline constexpr char kExcludedAppsArg[] = "appClasses";
+inline constexpr char kSetKeepClipboardCommand[] = "set_keep_clipboard_on_close";
 
 class ClipboardService {
   public:
@@ -48,12 +60,22 @@ class ClipboardService {
     CommandHandler capture_now_command();
     CommandHandler write_text_command();
     CommandHandler write_image_command();
+    // "set_capture_excluded_apps" (`appClasses`: a list of window class names, whose copies are
+    // skipped) and "set_keep_clipboard_on_close" (`enabled`: offer a closed app's clip again and
+    // hold the clipboard-manager role); both start with the watcher's defaults (none, on).
+    CommandHandler set_excluded_apps_command();
+    CommandHandler set_keep_clipboard_command();
 
   private:
+    void offer_again(const KeptClip& clip);
+
     DesktopState& state_;
     EventSink& events_;
     std::string source_tag_;
     ClipboardParts parts_;
+    std::shared_ptr<CaptureSettings> settings_ = std::make_shared<CaptureSettings>();
+    // Work queued for the GUI thread checks this before touching the service.
+    std::shared_ptr<ClipboardService*> alive_ = std::make_shared<ClipboardService*>(this);
     std::unique_ptr<ClipboardWatcher> watcher_;
 };
 

@@ -1,9 +1,11 @@
 // The watcher thread: seeds the slot from the text on the clipboard, then looks at the clipboard
 // soon after each change notification, and every 450 ms without one, for as long as the object
-// lives.
+// lives. After each look it holds the clipboard-manager role while keeping is on, and offers the
+// known content of an owner that went away.
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -26,6 +28,12 @@ struct WatcherSetup {
     std::string source_tag;
     CacheMode mode = CacheMode::Remember;
     WakeOn wake = WakeOn::Notifications;
+    // Excluded apps and keeping the clipboard; the defaults of CaptureSettings without it.
+    std::shared_ptr<const CaptureSettings> settings = {};
+    // Both called on the watcher thread: a copied text was over the limit (see CaptureContext),
+    // and the app that copied a known clip closed and left the clipboard empty (offer it again).
+    std::function<void()> text_over_limit = {};
+    std::function<void(KeptClip)> offer_again = {};
 };
 
 class ClipboardWatcher {

@@ -12,8 +12,9 @@ inline constexpr std::chrono::milliseconds POLL_INTERVAL{450};
 // The wait after a change notification before reading, so an owner that sets the selection
 // twice in a row is read once.
 inline constexpr std::chrono::milliseconds CHANGE_COALESCE_DELAY{5};
-// Largest trimmed text, in UTF-8 bytes, that is reported.
-inline constexpr std::size_t MAX_TEXT_BYTES = 10000;
+// Largest trimmed text, in UTF-8 bytes, that is reported (1 MiB); a larger one is not kept and
+// the tray says so. The page syncs only texts up to 10,000 bytes and keeps longer ones local.
+inline constexpr std::size_t MAX_TEXT_BYTES = std::size_t{1} << 20;
 // Bitmaps wider or taller than this are scaled down to fit a square of this side.
 inline constexpr std::uint32_t MAX_IMAGE_SIDE = 1600;
 // Largest data URL (prefix included), in characters, that is reported.

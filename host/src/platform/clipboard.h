@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -59,6 +60,24 @@ class ClipboardSource {
     // The same object's change notifications; nullptr when this clipboard sends none (the
     // watcher then looks on its fallback tick only).
     virtual ClipboardChanges* changes() { return nullptr; }
+
+    // What a clipboard that knows its owners tells besides (X11 does; the defaults fit one that
+    // does not):
+    // The size in bytes of a text the last read_text found too large to fetch at all (over
+    // MAX_TEXT_BYTES); 0 when it found none.
+    virtual std::size_t skipped_text_bytes() { return 0; }
+    // The current owner's application by its window class names (X11 WM_CLASS instance and
+    // class); empty where unknown.
+    virtual std::vector<std::string> owner_app_classes() { return {}; }
+    // A number that changes with every new owner of the clipboard; 0 where owners cannot be
+    // told apart.
+    virtual std::uint64_t owner_epoch() { return 0; }
+    // The owners (by owner_epoch) that went away since the last call, when the clipboard is
+    // still empty now.
+    virtual std::vector<std::uint64_t> take_gone_owners() { return {}; }
+    // Holds the clipboard-manager role (X11 CLIPBOARD_MANAGER with SAVE_TARGETS) while `on`, so
+    // that closing apps hand their clipboard over; does nothing where there is no such role.
+    virtual void set_manager_role(bool on) { static_cast<void>(on); }
 };
 
 // Writes the clipboard; called on the GUI thread. Each answers the clipboard's error on failure.

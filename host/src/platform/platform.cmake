@@ -32,6 +32,8 @@ if(FW_PLATFORM STREQUAL "linux")
     ${FW_PLATFORM_DIR}/platform_choice.cpp
     ${FW_PLATFORM_DIR}/linux/clipboard_qt.cpp
     ${FW_PLATFORM_DIR}/linux/clipboard_x11_source.cpp
+    ${FW_PLATFORM_DIR}/linux/clipboard_x11_source_owner.cpp
+    ${FW_PLATFORM_DIR}/linux/clipboard_x11_source_transfer.cpp
     ${FW_PLATFORM_DIR}/linux/linux_platform.cpp
     ${FW_PLATFORM_DIR}/linux/portal_global_shortcut.cpp
     ${FW_PLATFORM_DIR}/linux/x11_global_hotkey.cpp
@@ -40,8 +42,8 @@ if(FW_PLATFORM STREQUAL "linux")
   target_include_directories(fw_platform PUBLIC ${FW_HOST_SRC})
   # The portal shortcut's slots receive D-Bus signals by name.
   set_target_properties(fw_platform PROPERTIES AUTOMOC ON)
-  target_link_libraries(fw_platform PRIVATE fw_common fw_hotkey fw_wayland_clipboard Qt6::Gui
-    Qt6::DBus X11::X11 PkgConfig::FW_XCB PkgConfig::FW_XTEST)
+  target_link_libraries(fw_platform PRIVATE fw_common fw_hotkey fw_clipboard_formats
+    fw_wayland_clipboard Qt6::Gui Qt6::DBus X11::X11 PkgConfig::FW_XCB PkgConfig::FW_XTEST)
 elseif(FW_PLATFORM STREQUAL "fake")
   add_library(fw_platform ALIAS fw_platform_fake)
 else()

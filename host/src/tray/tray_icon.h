@@ -28,6 +28,12 @@ class TrayIcon final : public QObject {
     // Shows the icon in the notification area (it docks when a tray host appears).
     void show() { icon_.show(); }
 
+    // A note from the tray (a desktop notification, or Qt's balloon by the icon) that never
+    // raises or focuses the window.
+    void show_note(const QString& text) {
+        icon_.showMessage(QString::fromUtf8(tray_tooltip), text, QSystemTrayIcon::Information);
+    }
+
   private:
     std::function<void(std::string_view id)> on_item_;
     std::function<void()> on_left_click_;

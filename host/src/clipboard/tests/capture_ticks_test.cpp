@@ -12,6 +12,7 @@
 #include "clipboard/clipboard_write.h"
 #include "clipboard/fingerprint.h"
 #include "clipboard/image_prepare.h"
+#include "clipboard/limits.h"
 #include "common/base64.h"
 #include "platform/fake/clipboard_fake.h"
 #include "test_bitmaps.h"
@@ -31,11 +32,15 @@ class FixedClock final : public Clock {
 };
 
 struct Rig {
-    explicit Rig(CacheMode mode) : capture({slot, events, clock, "desktop:linux"}, mode) {}
+    explicit Rig(CacheMode mode)
+        : capture({slot, events, clock, "desktop:linux", &settings, [this] { ++over_limit_notes; }},
+                  mode) {}
     FakeClipboard clipboard;
     FingerprintSlot slot;
     RecordingEventSink events;
     FixedClock clock;
+    CaptureSettings settings;
+    int over_limit_notes = 0;
     std::atomic<bool> paused{false};
     ClipboardCapture capture;
     bool last_result = false;
@@ -101,11 +106,20 @@ struct Scenario {
     std::vector<Step> steps;
 };
 
-const std::string k10000 = std::string(10000, 'x');
-const std::string k10001 = std::string(10001, 'x');
-const std::string k3334Wide = [] {
+Step copy_from(const std::vector<std::string>& classes, const std::string& text) {
+    return {[classes, text](Rig& r) {
+                r.clipboard.owner_classes = classes;
+                r.clipboard.copy_text(text);
+            },
+            {}};
+}
+
+const std::string kAtLimit = std::string(MAX_TEXT_BYTES, 'x');
+const std::string kOverLimit = std::string(MAX_TEXT_BYTES + 1, 'x');
+const std::string kWideOverLimit = [] {
     std::string s;
-    for (int i = 0; i < 3334; ++i) s += "\xE2\x82\xAC";  // the euro sign, three bytes
+    // The euro sign, three bytes: one character fewer than the limit's bytes, yet over them.
+    for (std::size_t i = 0; i < MAX_TEXT_BYTES / 3 + 1; ++i) s += "\xE2\x82\xAC";
     return s;
 }();
 
@@ -130,13 +144,25 @@ std::vector<Scenario> scenarios() {
           tick({"a"}),
           {[](Rig& r) { r.clipboard.copy_both(" \n\t", gradient(2, 2)); }, {}},
           tick({image_label(2, 2)})}},
-        {"10000 bytes are reported, 10001 are not and leave the slot",
-         {start(), copy(k10000), tick({k10000}), copy(k10001), tick(), copy("  " + k10000),
-          tick()}},
-        {"3334 three-byte characters are over the byte limit",
-         {start(), copy(k3334Wide), tick(), copy("ok"), tick({"ok"})}},
+        {"1 MiB is reported, a byte more is not and leaves the slot",
+         {start(), copy(kAtLimit), tick({kAtLimit}), copy(kOverLimit), tick(),
+          copy("  " + kAtLimit), tick()}},
+        {"three-byte characters count as three bytes",
+         {start(), copy(kWideOverLimit), tick(), copy("ok"), tick({"ok"})}},
         {"content keeps its white space past the limit",
-         {start(), copy("  " + k10000 + "  "), tick({"  " + k10000 + "  "})}},
+         {start(), copy("  " + kAtLimit + "  "), tick({"  " + kAtLimit + "  "})}},
+        {"copies from an excluded app are neither reported nor remembered",
+         {start(),
+          {[](Rig& r) {
+               r.settings.set_excluded_apps({"KeePassXC", "fwterm"});
+           },
+           {}},
+          copy_from({"keepassxc", "KeePassXC"}, "pw"),
+          tick(),
+          copy_from({"xterm", "FwTerm"}, "ls"),
+          tick(),
+          copy_from({"xterm", "XTerm"}, "pw"),
+          tick({"pw"})}},
         {"paused copies are never read; the one there at resume is",
          {start(), pause(true), copy("p1"), tick(), copy("p2"), tick(), now(false), pause(false),
           tick({"p2"})}},
@@ -196,6 +222,62 @@ TEST(CaptureTicks, ScenariosWithMemory) {
 
 TEST(CaptureTicks, ScenariosRereadingEveryTick) {
     for (const auto& s : scenarios()) run(s, CacheMode::Reread);
+}
+
+// Told once for a run of texts over the limit, whether the clipboard fetched them or only knew
+// their size; a text that fits ends the run.
+TEST(CaptureTicks, TextsOverTheLimitAreToldOncePerRun) {
+    Rig rig(CacheMode::Remember);
+    rig.capture.seed(rig.clipboard);
+    const auto tick_and_count = [&rig] {
+        rig.capture.capture(rig.clipboard);
+        return rig.over_limit_notes;
+    };
+    rig.clipboard.copy_text(kOverLimit);
+    EXPECT_EQ(tick_and_count(), 1);
+    EXPECT_EQ(tick_and_count(), 1);
+    rig.clipboard.skip_text(100u << 20);
+    EXPECT_EQ(tick_and_count(), 1);
+    rig.clipboard.copy_text("fits");
+    EXPECT_EQ(tick_and_count(), 1);
+    rig.clipboard.skip_text(100u << 20);
+    EXPECT_EQ(tick_and_count(), 2);
+    EXPECT_EQ(rig.take_contents(), std::vector<std::string>{"fits"});
+}
+
+// What the keeper may offer again: content the page knows, never skipped content.
+TEST(CaptureTicks, KnownContentIsWhatThePageHas) {
+    Rig rig(CacheMode::Remember);
+    rig.capture.seed(rig.clipboard);
+    rig.clipboard.copy_text("kept");
+    rig.capture.capture(rig.clipboard);
+    EXPECT_EQ(rig.capture.known_content(), (KeptClip{false, "kept", {}}));
+    rig.clipboard.copy_concealed_text("hunter2");
+    rig.capture.capture(rig.clipboard);
+    EXPECT_EQ(rig.capture.known_content(), std::nullopt);
+    rig.clipboard.clear();
+    rig.capture.capture(rig.clipboard);
+    EXPECT_EQ(rig.capture.known_content(), std::nullopt);
+    // The same text copied again: not reported, but still known through the slot.
+    rig.clipboard.copy_text("kept");
+    rig.capture.capture(rig.clipboard);
+    EXPECT_EQ(rig.capture.known_content(), (KeptClip{false, "kept", {}}));
+    rig.clipboard.copy_bitmap(gradient(3, 2));
+    rig.capture.capture(rig.clipboard);
+    const auto image = rig.capture.known_content();
+    ASSERT_TRUE(image && image->image);
+    EXPECT_TRUE(image->data_url.starts_with("data:image/png;base64,"));
+}
+
+TEST(ClipboardKeeper, OffersOnlyTheGoneOwnersKnownClip) {
+    ClipboardKeeper keeper;
+    keeper.looked(1, KeptClip{false, "from one", {}});
+    keeper.looked(2, std::nullopt);  // a concealed copy: the clip of owner 1 stays the last known
+    EXPECT_EQ(keeper.owner_gone(2), std::nullopt);
+    EXPECT_EQ(keeper.owner_gone(1), (KeptClip{false, "from one", {}}));
+    keeper.looked(3, KeptClip{false, "from three", {}});
+    EXPECT_EQ(keeper.owner_gone(1), std::nullopt);
+    EXPECT_EQ(keeper.owner_gone(3), (KeptClip{false, "from three", {}}));
 }
 
 TEST(CaptureTicks, PayloadMembersInOrder) {

@@ -2,10 +2,12 @@
 // where no system clipboard can be reached.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/clipboard.h"
 
@@ -21,6 +23,14 @@ class FakeClipboard final : public ClipboardSource, public ClipboardWriter {
     }
     void copy_concealed_text(std::string text) { copy(std::move(text), std::nullopt, true); }
     void clear() { copy(std::nullopt, std::nullopt, false); }
+    // A text too large to fetch: no text, only its size.
+    void skip_text(std::size_t bytes) {
+        copy(std::nullopt, std::nullopt, false);
+        skipped_ = bytes;
+    }
+
+    // The window classes of the app that copied, as the next copies report them.
+    std::vector<std::string> owner_classes;
 
     // Makes the next writes fail with this text (nullopt: writes succeed).
     std::optional<std::string> write_failure;
@@ -31,6 +41,8 @@ class FakeClipboard final : public ClipboardSource, public ClipboardWriter {
 
     std::uint64_t generation() override { return generation_; }
     bool concealed() override { return concealed_; }
+    std::size_t skipped_text_bytes() override { return skipped_; }
+    std::vector<std::string> owner_app_classes() override { return owner_classes; }
     std::optional<std::string> read_text() override {
         ++text_reads;
         return text_;
@@ -57,12 +69,14 @@ class FakeClipboard final : public ClipboardSource, public ClipboardWriter {
         text_ = std::move(text);
         bitmap_ = std::move(bitmap);
         concealed_ = concealed;
+        skipped_ = 0;
         ++generation_;
     }
 
     std::optional<std::string> text_;
     std::optional<Bitmap> bitmap_;
     bool concealed_ = false;
+    std::size_t skipped_ = 0;
     std::uint64_t generation_ = 1;
 };
 

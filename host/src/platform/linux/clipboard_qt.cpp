@@ -7,8 +7,11 @@
 #include <QImage>
 #include <QMimeData>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
+#include "clipboard/file_list.h"
 #include "common/text_util.h"
 #include "platform/bitmap_checks.h"
 #include "platform/concealment.h"
@@ -33,6 +36,13 @@ Status publish(std::unique_ptr<QMimeData> data) {
 
 // Qt keeps an image as a variant, not as bytes of its format name.
 constexpr const char* kQtImageFormat = "application/x-qt-image";
+constexpr const char* kUriListFormat = "text/uri-list";
+constexpr const char* kGnomeCopiedFilesFormat = "x-special/gnome-copied-files";
+
+bool path_exists(const std::string& path) {
+    std::error_code failure;
+    return std::filesystem::exists(path, failure);
+}
 
 }  // namespace
 
@@ -71,7 +81,17 @@ std::optional<Bitmap> QtClipboardSource::read_bitmap() {
 Status QtClipboardWriter::set_text(const std::string& text, bool concealed) {
     auto data = std::make_unique<QMimeData>();
     data->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    if (concealed) data->setData(kPasswordManagerHintFormat, kPasswordManagerHintSecret);
+    if (concealed) {
+        data->setData(kPasswordManagerHintFormat, kPasswordManagerHintSecret);
+    } else if (const auto paths = file_paths_of(text, path_exists)) {
+        // A clip of existing files' paths (a file copy captured earlier) pastes as those files in
+        // a file manager, and as their paths everywhere else.
+        const std::string uris = uri_list_of(*paths);
+        const std::string gnome = gnome_copied_files_of(*paths);
+        data->setData(kUriListFormat, QByteArray(uris.data(), static_cast<qsizetype>(uris.size())));
+        data->setData(kGnomeCopiedFilesFormat,
+                      QByteArray(gnome.data(), static_cast<qsizetype>(gnome.size())));
+    }
     return publish(std::move(data));
 }
 

@@ -20,7 +20,8 @@ class QtClipboardSource final : public ClipboardSource {
 };
 
 // Writes through QClipboard and QMimeData; the image is offered in every format Qt knows
-// (image/png first).
+// (image/png first). A text that is exactly a list of existing files' absolute paths is also
+// offered as text/uri-list and x-special/gnome-copied-files.
 class QtClipboardWriter final : public ClipboardWriter {
   public:
     Status set_text(const std::string& text, bool concealed) override;

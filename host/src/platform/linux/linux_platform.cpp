@@ -76,11 +76,10 @@ PlatformClipboard open_clipboard(const ImageDecoder& decode) {
     std::string reason =
         "Ferrowyn Desktop reaches the clipboard through " + std::string(clipboard_way_label(way));
     if (!why_not.empty()) reason += ", not Wayland's data control: " + why_not;
-    return {std::make_shared<QtClipboardSource>(), std::make_shared<QtClipboardWriter>(),
-            [decode]() -> std::unique_ptr<ClipboardSource> {
-                return X11ClipboardSource::open(decode, kOwnerTimeout);
-            },
-            way, std::move(reason)};
+    return {
+        std::make_shared<QtClipboardSource>(), std::make_shared<QtClipboardWriter>(),
+        [decode]() -> std::unique_ptr<ClipboardSource> { return X11ClipboardSource::open(decode); },
+        way, std::move(reason)};
 }
 
 std::unique_ptr<GlobalHotkey> make_global_hotkey() {

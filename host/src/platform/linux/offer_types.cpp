@@ -6,7 +6,6 @@
 #include <array>
 #include <cctype>
 
-#include "common/text_util.h"
 #include "platform/concealment.h"
 
 namespace ferrowyn {
@@ -22,14 +21,10 @@ std::string lower_without_spaces(std::string_view text) {
     return out;
 }
 
-// Lower ranks are better; nullopt for a type that carries no text we read.
-std::optional<int> text_rank(const std::string& mime) {
+bool names_format(const std::string& mime, std::string_view format) {
+    if (format != "text/plain;charset=utf-8") return mime == format;
     const std::string type = lower_without_spaces(mime);
-    if (type == "text/plain;charset=utf-8" || type == "text/plain;charset=\"utf-8\"") return 0;
-    if (mime == "UTF8_STRING") return 1;
-    if (mime == "text/plain") return 2;
-    if (mime == "STRING") return 3;
-    return std::nullopt;
+    return type == "text/plain;charset=utf-8" || type == "text/plain;charset=\"utf-8\"";
 }
 
 bool offers(std::span<const std::string> offered, std::string_view type) {
@@ -41,16 +36,14 @@ constexpr std::array<std::string_view, 3> kTextOfferTypes = {"text/plain;charset
 
 }  // namespace
 
-std::optional<TextType> preferred_text_type(std::span<const std::string> offered) {
-    std::optional<TextType> best;
-    int best_rank = 0;
-    for (const std::string& mime : offered) {
-        const auto rank = text_rank(mime);
-        if (!rank || (best && *rank >= best_rank)) continue;
-        best = TextType{mime, *rank == 3 ? TextEncoding::Latin1 : TextEncoding::Utf8};
-        best_rank = *rank;
+std::vector<OfferedText> text_types_in_order(std::span<const std::string> offered) {
+    std::vector<OfferedText> types;
+    for (const TextFormat& format : text_formats_by_preference()) {
+        const auto mime = std::ranges::find_if(
+            offered, [&](const std::string& type) { return names_format(type, format.name); });
+        if (mime != offered.end()) types.push_back({*mime, format});
     }
-    return best;
+    return types;
 }
 
 std::vector<std::string> image_types_in_order(std::span<const std::string> offered) {
@@ -70,11 +63,6 @@ Concealment concealment_of(std::span<const std::string> offered) {
 bool hint_says_secret(std::span<const std::uint8_t> hint) {
     return std::string_view(reinterpret_cast<const char*>(hint.data()), hint.size()) ==
            kPasswordManagerHintSecret;
-}
-
-std::string decode_text(std::span<const std::uint8_t> bytes, TextEncoding encoding) {
-    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return encoding == TextEncoding::Latin1 ? latin1_to_utf8(raw) : to_valid_utf8(raw);
 }
 
 std::span<const std::string_view> text_offer_types() {

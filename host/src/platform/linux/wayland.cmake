@@ -31,7 +31,7 @@ add_library(fw_wayland_offers STATIC
   ${FW_WAYLAND_DIR}/offer_types.cpp
   ${FW_WAYLAND_DIR}/pipe_transfer.cpp)
 target_include_directories(fw_wayland_offers PUBLIC ${FW_HOST_SRC})
-target_link_libraries(fw_wayland_offers PUBLIC fw_common)
+target_link_libraries(fw_wayland_offers PUBLIC fw_common fw_clipboard_formats)
 
 add_library(fw_wayland_clipboard STATIC
   ${FW_WAYLAND_DIR}/wayland_clipboard_source.cpp

@@ -1,6 +1,7 @@
 // Reads the selection's best type for each step through a pipe, on the caller's thread.
 #include "platform/linux/wayland_clipboard_source.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/concealment.h"
@@ -52,12 +53,23 @@ bool WaylandClipboardSource::concealed() {
 }
 
 std::optional<std::string> WaylandClipboardSource::read_text() {
+    skipped_text_bytes_ = 0;
     const auto selection = control_->selection();
-    const auto type = preferred_text_type(selection.types);
-    if (!type) return std::nullopt;
-    const Received text = fetch(selection.serial, type->mime, limits_.text);
-    if (text.end != ReceiveEnd::Complete) return std::nullopt;
-    return decode_text(text.bytes, type->encoding);
+    for (const OfferedText& type : text_types_in_order(selection.types)) {
+        ReceiveLimits limits = limits_.text;
+        limits.max_bytes = std::min(limits.max_bytes, text_fetch_limit(type.format.encoding));
+        const Received text = fetch(selection.serial, type.mime, limits);
+        if (text.end == ReceiveEnd::TooLarge) {
+            // A pipe tells no size before it is read: the text is at least one byte over.
+            skipped_text_bytes_ = limits.max_bytes + 1;
+            return std::nullopt;
+        }
+        if (text.end != ReceiveEnd::Complete) return std::nullopt;
+        // A format whose bytes are not what it promises (a URI list of no local files) gives way
+        // to the next one offered.
+        if (auto decoded = decode_text(type.format.encoding, "", text.bytes)) return decoded;
+    }
+    return std::nullopt;
 }
 
 std::optional<Bitmap> WaylandClipboardSource::read_bitmap() {

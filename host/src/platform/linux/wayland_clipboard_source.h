@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -32,6 +33,7 @@ class WaylandClipboardSource final : public ClipboardSource, public ClipboardCha
     bool concealed() override;
     // A text over the limit counts as none; a slow owner counts as none until it is asked again.
     std::optional<std::string> read_text() override;
+    std::size_t skipped_text_bytes() override { return skipped_text_bytes_; }
     std::optional<Bitmap> read_bitmap() override;
     ClipboardChanges* changes() override { return this; }
 
@@ -51,6 +53,7 @@ class WaylandClipboardSource final : public ClipboardSource, public ClipboardCha
     WaylandReadLimits limits_;
     std::uint64_t generation_ = 1;
     std::uint64_t seen_serial_ = 0;
+    std::size_t skipped_text_bytes_ = 0;
 };
 
 }  // namespace ferrowyn

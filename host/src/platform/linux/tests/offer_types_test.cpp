@@ -8,34 +8,32 @@ namespace {
 
 using Types = std::vector<std::string>;
 
-TEST(OfferTypes, TextComesFromTheBestTextTypeOffered) {
+TEST(OfferTypes, TextTypesInTheWatchersOrderOfFormats) {
     struct Case {
         const char* label;
         Types offered;
-        std::optional<std::string> mime;
-        TextEncoding encoding = TextEncoding::Utf8;
+        Types read_in_order;
     };
     const Case cases[] = {
         {"wl-copy's list",
          {"text/plain", "text/plain;charset=utf-8", "TEXT", "STRING", "UTF8_STRING"},
-         "text/plain;charset=utf-8"},
+         {"UTF8_STRING", "text/plain;charset=utf-8", "STRING", "TEXT", "text/plain"}},
         {"charset in capitals, spaced",
          {"STRING", "text/plain; charset=UTF-8"},
-         "text/plain; charset=UTF-8"},
-        {"an X11 client through XWayland", {"STRING", "UTF8_STRING"}, "UTF8_STRING"},
-        {"plain text/plain is read as UTF-8", {"STRING", "text/plain"}, "text/plain"},
-        {"STRING alone is Latin-1", {"TARGETS", "STRING"}, "STRING", TextEncoding::Latin1},
-        {"another charset is not read", {"text/plain;charset=iso-8859-1"}, std::nullopt},
-        {"only an image", {"image/png"}, std::nullopt},
-        {"the type's name is exact", {"TEXT/PLAIN", "utf8_string"}, std::nullopt},
+         {"text/plain; charset=UTF-8", "STRING"}},
+        {"a file manager's copy",
+         {"text/plain", "text/uri-list", "x-special/gnome-copied-files"},
+         {"x-special/gnome-copied-files", "text/uri-list", "text/plain"}},
+        {"markup last", {"text/html", "text/plain"}, {"text/plain", "text/html"}},
+        {"another charset is not read", {"text/plain;charset=iso-8859-1"}, {}},
+        {"only an image", {"image/png"}, {}},
+        {"the type's name is exact", {"TEXT/PLAIN", "utf8_string"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const auto type = preferred_text_type(c.offered);
-        ASSERT_EQ(type.has_value(), c.mime.has_value());
-        if (!type) continue;
-        EXPECT_EQ(type->mime, *c.mime);
-        EXPECT_EQ(type->encoding, c.encoding);
+        Types mimes;
+        for (const OfferedText& type : text_types_in_order(c.offered)) mimes.push_back(type.mime);
+        EXPECT_EQ(mimes, c.read_in_order);
     }
 }
 
@@ -54,14 +52,6 @@ TEST(OfferTypes, ImagesInTheX11SourcesOrderAndConcealmentFromTheOwnersTypes) {
     const std::string other = "secret\n";
     EXPECT_TRUE(hint_says_secret({reinterpret_cast<const std::uint8_t*>(secret.data()), 6}));
     EXPECT_FALSE(hint_says_secret({reinterpret_cast<const std::uint8_t*>(other.data()), 7}));
-}
-
-TEST(OfferTypes, DecodingRepairsUtf8AndConvertsLatin1) {
-    const std::vector<std::uint8_t> latin1{'c', 'a', 'f', 0xE9};
-    EXPECT_EQ(decode_text(latin1, TextEncoding::Latin1), "caf\xC3\xA9");
-    EXPECT_EQ(decode_text(latin1, TextEncoding::Utf8), "caf\xEF\xBF\xBD");
-    const std::vector<std::uint8_t> utf8{0xC3, 0xA9, '\n'};
-    EXPECT_EQ(decode_text(utf8, TextEncoding::Utf8), "\xC3\xA9\n");
 }
 
 }  // namespace

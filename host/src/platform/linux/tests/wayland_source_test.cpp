@@ -88,16 +88,20 @@ struct Reader {
                                   {kQuick, kQuick}};
 };
 
-TEST(WaylandSource, ReadsTheBestTextTypeAndFallsBackAcrossImageTypes) {
+TEST(WaylandSource, ReadsTheBestTextFormatAndFallsBackAcrossImageTypes) {
     Reader r;
     r.control->copy({{"STRING", "caf\xE9"}, {"text/plain;charset=utf-8", "caf\xC3\xA9 "}});
     EXPECT_EQ(r.source.read_text(), "caf\xC3\xA9 ");
     r.control->copy({{"TARGETS", ""}, {"STRING", "caf\xE9"}});
     EXPECT_EQ(r.source.read_text(), "caf\xC3\xA9");
 
-    r.control->copy({{"image/png", "broken"}, {"image/jpeg", "fine"}, {"text/html", "<b>"}});
+    r.control->copy(
+        {{"image/png", "broken"}, {"image/jpeg", "fine"}, {"text/html", "<b>bold</b> &amp; co"}});
     EXPECT_EQ(r.source.read_bitmap(), (Bitmap{1, 1, {1, 2, 3, 4}}));
     EXPECT_EQ(r.decoded, (std::vector<std::string>{"broken", "fine"}));
+    EXPECT_EQ(r.source.read_text(), "bold & co");
+
+    r.control->copy({{"image/png", "fine"}});
     EXPECT_EQ(r.source.read_text(), std::nullopt);
 }
 
@@ -150,12 +154,16 @@ TEST(WaylandSource, ASilentOwnerOrAReplacedSelectionIsAskedAgainNextLook) {
         EXPECT_EQ(c.look(r), c.while_failing);
         EXPECT_NE(r.source.generation(), before);
     }
-    // A text over the limit stays over it: no retry.
+    // A text over the limit stays over it: no retry, and it is said to have been skipped.
     Reader r;
     r.control->copy({{"text/plain", std::string(1001, 'a')}});
     const std::uint64_t before = r.source.generation();
     EXPECT_EQ(r.source.read_text(), std::nullopt);
     EXPECT_EQ(r.source.generation(), before);
+    EXPECT_GT(r.source.skipped_text_bytes(), 1000u);
+    r.control->copy({{"text/plain", "short"}});
+    EXPECT_EQ(r.source.read_text(), "short");
+    EXPECT_EQ(r.source.skipped_text_bytes(), 0u);
 }
 
 class FixedClock final : public Clock {
