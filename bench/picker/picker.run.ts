@@ -20,6 +20,7 @@ import {
   run,
   storeClips,
   storedClips,
+  totalPssMiB,
   waitFor,
   xclipCopy,
 } from '../../e2e/harness';
@@ -130,6 +131,16 @@ async function showFocused(main: string): Promise<void> {
   });
 }
 
+// The whole process tree's PSS and the page's element count with the list shown, once the
+// garbage collector and the renderer have settled.
+async function pageMemory(): Promise<string> {
+  await ctx.page.evaluate(
+    () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 2000))),
+  );
+  const elements = await ctx.page.evaluate(() => document.getElementsByTagName('*').length);
+  return `memory with 250 clips listed: total PSS ${totalPssMiB(ctx.app.pid).toFixed(1)} MiB, ${elements} page elements`;
+}
+
 function clipboardText(): Promise<string | null> {
   return run('xclip', ['-selection', 'clipboard', '-o'], ctx.display.env).catch(() => null);
 }
@@ -145,6 +156,7 @@ test('picker figures with 250 mixed clips', async () => {
   const main = await findMainWindow(ctx.display);
   await showFocused(main);
   await waitFor('250 rows', async () => (await ctx.page.$$('.clip-card[data-idx]')).length === 250);
+  const memory = await pageMemory();
   await installProbe();
 
   // Typing narrows the list letter by letter, and BackSpace widens it again.
@@ -221,6 +233,7 @@ test('picker figures with 250 mixed clips', async () => {
         `ignored key to its frame: ${figures(keyPath)}; ratio ${ratio(hotkey, keyPath)} (goal <= 50 ms)`,
       `copy back, Enter to xclip -o (${copyBack.length}): ${figures(copyBack)}; ` +
         `another program's copy to xclip -o: ${figures(otherCopy)}; ratio ${ratio(copyBack, otherCopy)}`,
+      memory,
     ].join('\n'),
   );
 });
