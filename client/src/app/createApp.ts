@@ -104,6 +104,8 @@ export function createApp(deps: AppDeps): App {
     host,
     timers,
     config,
+    clips,
+    collections: () => frame.state.get().collections,
     showToast: frame.showToast,
     openSecret: vault.openSecret,
     syncNow: sync.syncNow,

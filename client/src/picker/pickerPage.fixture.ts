@@ -21,6 +21,7 @@ export interface MountOptions {
   signedIn?: boolean;
   sessionExpired?: boolean;
   hideOnCopy?: boolean;
+  compactRows?: boolean;
   pendingSecret?: PendingSecret | null;
   // Which of the other areas are there; absent areas leave their controls out.
   withSync?: boolean;
@@ -56,6 +57,7 @@ function mount(options: MountOptions) {
   const config = createStore<ClientConfig>({
     ...defaultClientConfig(),
     hideOnCopy: options.hideOnCopy ?? true,
+    compactRows: options.compactRows ?? false,
     activeCollectionId: options.activeCollectionId ?? null,
   });
   const vaultView = createStore<VaultView>({
@@ -76,10 +78,13 @@ function mount(options: MountOptions) {
     togglePin: async (clip) => void operations.push(`togglePin ${clip.id}`),
     trashClip: async (clip) => void operations.push(`trashClip ${clip.id}`),
   };
+  const clips = createClipListStore(options.clips, () => undefined);
   const picker = createPicker({
     host,
     timers,
     config,
+    clips,
+    collections: () => frame.state.get().collections,
     showToast: (text) => {
       toasts.push(text);
       frame.showToast(text);
@@ -87,7 +92,6 @@ function mount(options: MountOptions) {
     openSecret: options.withVault ? vault.openSecret : undefined,
     syncNow: async (sync) => void operations.push(`syncNow ${sync.withMessages}`),
   });
-  const clips = createClipListStore(options.clips, () => undefined);
   const pendingSecret = createStore<PendingSecret | null>(options.pendingSecret ?? null);
   render(
     h(PickerScreen, {
