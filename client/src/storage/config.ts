@@ -16,6 +16,11 @@ export interface ClientConfig {
   launchAtLogin: boolean;
   // Enter in the picker also pastes into the window the picker was called from.
   pasteAfterCopy: boolean;
+  // The window hides when another window takes the focus (not while a sheet, the settings
+  // screen or a browser sign-in waits).
+  hideOnBlur: boolean;
+  // Smaller rows of one text line, so that more clips fit in the list.
+  compactRows: boolean;
 }
 
 export function defaultClientConfig(): ClientConfig {
@@ -27,6 +32,8 @@ export function defaultClientConfig(): ClientConfig {
     autoDetectApiKeys: true,
     launchAtLogin: false,
     pasteAfterCopy: false,
+    hideOnBlur: true,
+    compactRows: false,
   };
 }
 
@@ -53,6 +60,8 @@ export function loadClientConfig(): ClientConfig {
     autoDetectApiKeys: storedFlag(stored.autoDetectApiKeys, true),
     launchAtLogin: stored.launchAtLogin === true,
     pasteAfterCopy: storedFlag(stored.pasteAfterCopy, false),
+    hideOnBlur: storedFlag(stored.hideOnBlur, true),
+    compactRows: storedFlag(stored.compactRows, false),
   };
 }
 
