@@ -33,6 +33,12 @@ export interface AppDeps {
   systemPrefersDark?: () => boolean;
   // Thumbnails of captured images; an OffscreenCanvas in the page when left out.
   makeThumbnail?: MakeThumbnail;
+  // Whether the page is on screen (the window shown); the document's visibility when left out.
+  pageVisible?: () => boolean;
+}
+
+function documentVisible(): boolean {
+  return typeof document !== 'undefined' && document.visibilityState === 'visible';
 }
 
 export interface App {
@@ -71,11 +77,13 @@ export function createApp(deps: AppDeps): App {
   frame.followTheme(config.get().theme);
   const recentlyDeleted = createRecentlyDeleted(timers);
   const capture = createCapture({
-    host,
     timers,
     clips,
     recentlyDeleted,
-    pendingSecret: createPendingSecretTimer(pendingSecret, timers),
+    // A held-back credential that expires unsaved is said once, when the picker next shows it.
+    pendingSecret: createPendingSecretTimer(pendingSecret, timers, (expired) =>
+      picker.secretExpired(expired.label, (deps.pageVisible ?? documentVisible)()),
+    ),
     session,
     config,
     frame,

@@ -16,7 +16,10 @@ export function isInsideHost(): boolean {
 
 // Calls a host command; rejects with the host's error string. Without the host it rejects with
 // a message naming the command.
-export function invoke<T = unknown>(command: string, args: Record<string, unknown> = {}): Promise<T> {
+export function invoke<T = unknown>(
+  command: string,
+  args: Record<string, unknown> = {},
+): Promise<T> {
   const bridge = hostBridge();
   if (!bridge) return Promise.reject(new Error(`${command} needs the Ferrowyn Desktop app.`));
   return bridge.invoke(command, args) as Promise<T>;
@@ -25,7 +28,10 @@ export function invoke<T = unknown>(command: string, args: Record<string, unknow
 const noop: Unlisten = () => {};
 
 // Subscribes to a host event; without the host, resolves with an unsubscribe that does nothing.
-export function listen<T>(event: string, handler: (event: HostEvent<T>) => void): Promise<Unlisten> {
+export function listen<T>(
+  event: string,
+  handler: (event: HostEvent<T>) => void,
+): Promise<Unlisten> {
   const bridge = hostBridge();
   if (!bridge) return Promise.resolve(noop);
   return bridge.listen<T>(event, handler);

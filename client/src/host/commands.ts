@@ -133,3 +133,17 @@ export async function startWindowDragging(): Promise<void> {
   const bridge = hostBridge();
   if (bridge) await bridge.startDragging();
 }
+
+// Whether the window hides when another window takes the focus; the host keeps it shown until the
+// page says so. Nothing in a browser.
+export async function setHideOnBlur(enabled: boolean): Promise<void> {
+  const bridge = hostBridge();
+  if (bridge) await bridge.invoke('set_hide_on_blur', { enabled });
+}
+
+// A note the tray icon shows with a badge and in its tooltip (a held-back secret), or none when
+// empty. Nothing in a browser.
+export async function setTrayAttention(note: string): Promise<void> {
+  const bridge = hostBridge();
+  if (bridge) await bridge.invoke('set_tray_attention', { note });
+}

@@ -3,7 +3,9 @@
 import { listen } from './bridge';
 import type { ClipboardPayload, OAuthCallbackPayload, Unlisten } from './types';
 
-export function onClipboardChanged(handler: (payload: ClipboardPayload) => void): Promise<Unlisten> {
+export function onClipboardChanged(
+  handler: (payload: ClipboardPayload) => void,
+): Promise<Unlisten> {
   return listen<ClipboardPayload>('clipboard-changed', (event) => handler(event.payload));
 }
 

@@ -80,7 +80,10 @@ describe('commands inside the host', () => {
       ['get_capture_paused', {}],
       ['hide_window', {}],
       ['show_window', {}],
-      ['start_desktop_oauth_listener', { expectedState: 'nonce', allowedOrigin: 'https://ferrowyn.app' }],
+      [
+        'start_desktop_oauth_listener',
+        { expectedState: 'nonce', allowedOrigin: 'https://ferrowyn.app' },
+      ],
       ['openUrl', 'https://ferrowyn.app/dashboard'],
       ['startDragging', undefined],
       ['set_launch_at_login', { enabled: true }],
@@ -104,7 +107,9 @@ describe('commands inside the host', () => {
     expect(await host.getLaunchAtLogin()).toBe(false);
     await expect(host.setLaunchAtLogin(true)).resolves.toBeUndefined();
     await expect(host.pasteIntoPreviousWindow()).rejects.toThrow(host.PASTE_NEEDS_HOST);
-    await expect(host.invoke('get_capture_paused')).rejects.toThrow(/needs the Ferrowyn Desktop app/);
+    await expect(host.invoke('get_capture_paused')).rejects.toThrow(
+      /needs the Ferrowyn Desktop app/,
+    );
   });
 });
 

@@ -8,7 +8,9 @@ import {
   openExternalUrl,
   pasteIntoPreviousWindow,
   setCapturePaused,
+  setHideOnBlur,
   setLaunchAtLogin,
+  setTrayAttention,
   showWindow,
   startDesktopOAuthListener,
   startWindowDragging,
@@ -40,6 +42,8 @@ export interface HostPort {
   getLaunchAtLogin: typeof getLaunchAtLogin;
   setLaunchAtLogin: typeof setLaunchAtLogin;
   pasteIntoPreviousWindow: typeof pasteIntoPreviousWindow;
+  setHideOnBlur: typeof setHideOnBlur;
+  setTrayAttention: typeof setTrayAttention;
   onClipboardChanged: typeof onClipboardChanged;
   onPickerShown: typeof onPickerShown;
   onCapturePausedChanged: typeof onCapturePausedChanged;
@@ -62,6 +66,8 @@ export const hostPort: HostPort = {
   getLaunchAtLogin,
   setLaunchAtLogin,
   pasteIntoPreviousWindow,
+  setHideOnBlur,
+  setTrayAttention,
   onClipboardChanged,
   onPickerShown,
   onCapturePausedChanged,

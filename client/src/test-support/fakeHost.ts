@@ -138,6 +138,8 @@ export function fakeHost(): FakeHost {
         host.launchAtLogin = enabled;
       }),
     pasteIntoPreviousWindow: () => command('paste_into_previous_window', [], () => undefined),
+    setHideOnBlur: (enabled) => command('set_hide_on_blur', [enabled], () => undefined),
+    setTrayAttention: (note) => command('set_tray_attention', [note], () => undefined),
     onClipboardChanged: (handler) => subscribe('clipboard-changed', handler),
     onPickerShown: (handler) => subscribe('picker-shown', () => handler()),
     onCapturePausedChanged: (handler) => subscribe('capture-paused-changed', handler),
