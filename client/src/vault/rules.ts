@@ -78,7 +78,7 @@ const LABEL_WORDS = 4;
 const LABEL_LENGTH = 32;
 // A word of letters with at most light punctuation: anything with digits or symbols may be the
 // secret itself, which the label (stored and shown in the clear) must never carry.
-const PLAIN_WORD = /^[\p{L}][\p{L}'’\-]*[.,:;!?]?$/u;
+const PLAIN_WORD = /^[\p{L}][\p{L}'’-]*[.,:;!?]?$/u;
 
 // The first plain words of a text, up to the first word that is not one; null when it has none.
 export function firstWords(text: string): string | null {
