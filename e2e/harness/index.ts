@@ -48,6 +48,7 @@ export {
   openMenus,
   pressKeys,
   startOtherWindow,
+  startXterm,
   windowScreenshot,
   xdotool,
   xprop,

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/blur_hide.h"
 #include "app/capture_pause.h"
 #include "bridge/recording_event_sink.h"
 #include "platform/fake/fake_environment.h"
@@ -25,16 +26,18 @@ struct CommandsFixture : ::testing::Test {
             bytes.fill(0xAB);
             return StorageKey{bytes, KeyProtection::KeyFile};
         };
-        register_host_commands(registry,
-                               HostServices{state,
-                                            events,
-                                            [this] { return &window; },
-                                            fake_environment({{"XDG_SESSION_TYPE", "x11"}}),
-                                            nullptr,
-                                            nullptr,
-                                            resolver,
-                                            nullptr,
-                                            {}});
+        register_host_commands(
+            registry, HostServices{state,
+                                   events,
+                                   [this] { return &window; },
+                                   fake_environment({{"XDG_SESSION_TYPE", "x11"}}),
+                                   nullptr,
+                                   nullptr,
+                                   resolver,
+                                   nullptr,
+                                   {},
+                                   &blur,
+                                   [this](std::string_view note) { notes.emplace_back(note); }});
     }
     CommandResult call(const char* name, const json& args = json::object()) {
         return registry.dispatch(name, args);
@@ -42,6 +45,8 @@ struct CommandsFixture : ::testing::Test {
     DesktopState state;
     RecordingEventSink events;
     FakeWindowControl window;
+    BlurHide blur{[this] { return &window; }};
+    std::vector<std::string> notes;
     CommandRegistry registry;
     std::string label = "Pause Capture";
     bool key_store_broken = false;
@@ -77,6 +82,20 @@ TEST_F(CommandsFixture, WindowCommandsAnswerNull) {
     EXPECT_EQ(call("hide_window").value(), nullptr);
     EXPECT_FALSE(window.visible);
     EXPECT_EQ(events.events(), (std::vector<RecordedEvent>{{"picker-shown", nullptr}}));
+}
+
+TEST_F(CommandsFixture, ThePageAllowsHidingOnBlurAndSetsTheTrayNote) {
+    EXPECT_FALSE(call("set_hide_on_blur", {{"enabled", "yes"}}).ok());
+    EXPECT_FALSE(blur.allowed());
+    EXPECT_EQ(call("set_hide_on_blur", {{"enabled", true}}).value(), nullptr);
+    EXPECT_TRUE(blur.allowed());
+    EXPECT_EQ(call("set_hide_on_blur", {{"enabled", false}}).value(), nullptr);
+    EXPECT_FALSE(blur.allowed());
+
+    EXPECT_FALSE(call("set_tray_attention").ok());
+    EXPECT_EQ(call("set_tray_attention", {{"note", "Held back GitHub Token"}}).value(), nullptr);
+    EXPECT_EQ(call("set_tray_attention", {{"note", ""}}).value(), nullptr);
+    EXPECT_EQ(notes, (std::vector<std::string>{"Held back GitHub Token", ""}));
 }
 
 TEST_F(CommandsFixture, PlatformInfoIsTheRecord) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/blur_hide.h"
 #include "app/capture_pause.h"
 #include "app/platform_info.h"
 #include "app/previous_window.h"
@@ -103,6 +104,23 @@ void register_host_commands(CommandRegistry& registry, const HostServices& host)
                      return host.previous_window->paste(host.find_main_window);
                  })
                                       : not_available(kPasteCommand));
+
+    // --- set_hide_on_blur (added command: the page allows hiding when the focus goes away) -------
+    registry.add("set_hide_on_blur", {{"enabled", ArgType::Boolean}},
+                 [host](const json& args) -> CommandResult {
+                     if (host.blur_hide != nullptr) {
+                         host.blur_hide->set_allowed(args.at("enabled").get<bool>());
+                     }
+                     return ordered_json(nullptr);
+                 });
+
+    // --- set_tray_attention (added command: a badge and a tooltip line on the tray icon) --------
+    registry.add("set_tray_attention", {{"note", ArgType::String}},
+                 [host](const json& args) -> CommandResult {
+                     if (host.tray_attention)
+                         host.tray_attention(args.at("note").get<std::string>());
+                     return ordered_json(nullptr);
+                 });
 }
 
 }  // namespace ferrowyn

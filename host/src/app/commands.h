@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bridge/command_registry.h"
@@ -14,6 +15,7 @@
 
 namespace ferrowyn {
 
+class BlurHide;
 class ClipboardService;
 class PreviousWindow;
 class SigninCallbackListener;
@@ -35,6 +37,11 @@ struct HostServices {
     // Lines about this desktop session for the settings screen, asked at every
     // "get_platform_info"; none without it.
     std::function<std::vector<std::string>()> platform_notes;
+    // Whether the window hides on focus loss, as the page allows it; without it the command only
+    // answers.
+    BlurHide* blur_hide = nullptr;
+    // Shows the page's note on the tray icon (empty: none); without it the command only answers.
+    std::function<void(std::string_view note)> tray_attention = {};
 };
 
 void register_host_commands(CommandRegistry& registry, const HostServices& host);

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
@@ -51,6 +52,7 @@ HostApp::~HostApp() {
     desktop_shortcut_.reset();
     hotkey_.reset();
     tray_.reset();
+    blur_hide_.reset();
     window_control_.reset();
     previous_window_.reset();
     focus_.reset();
@@ -95,14 +97,20 @@ Status HostApp::start() {
             return static_cast<NativeWindowId>(window_->winId());
         },
         clock_);
+    blur_hide_ = std::make_unique<BlurHide>(find_main_window);
     register_host_commands(
         registry_,
         HostServices{state_, *events_, find_main_window, system_environment(), clipboard_.get(),
                      signin_.get(), system_storage_key_resolver(session_key_file(data_dir_)),
-                     previous_window_.get(), [this] {
+                     previous_window_.get(),
+                     [this] {
                          return session_notes({is_wayland_session(system_environment()),
                                                QGuiApplication::platformName().toStdString(),
                                                desktop_shortcut_bound_});
+                     },
+                     blur_hide_.get(),
+                     [this](std::string_view note) {
+                         if (tray_) tray_->set_attention(note);
                      }});
 
     page_ = std::make_unique<WebPage>(profile_.get(), context_.own_origin);
@@ -119,6 +127,17 @@ Status HostApp::start() {
     window_ = std::make_unique<MainWindow>();
     window_->setPage(page_.get());
     window_control_ = std::make_unique<QtWindowControl>(*window_, focus_.get());
+    // Where the focus went is looked at a moment later: a key grab or the window manager takes
+    // it only for a moment. The window system's own report comes first; Qt's activation, which
+    // was seen to miss a change after the window was shown again, covers the rest.
+    const auto look_where_the_focus_went = [this] {
+        QTimer::singleShot(blur_hide_delay_ms, window_.get(), [this] {
+            if (blur_hide_) static_cast<void>(blur_hide_->focus_left());
+        });
+    };
+    focus_->watch_focus_loss(static_cast<NativeWindowId>(window_->winId()),
+                             look_where_the_focus_went);
+    window_->on_deactivated(look_where_the_focus_went);
     window_->load(context_.start_url);
     window_->place_centred();
     window_->show();

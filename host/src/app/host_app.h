@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/app_context.h"
+#include "app/blur_hide.h"
 #include "app/previous_window.h"
 #include "bridge/command_registry.h"
 #include "bridge/qt_event_sink.h"
@@ -64,6 +65,7 @@ class HostApp {
     SystemClock clock_;
     std::unique_ptr<PreviousWindow> previous_window_;
     std::unique_ptr<QtWindowControl> window_control_;
+    std::unique_ptr<BlurHide> blur_hide_;
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<GlobalHotkey> hotkey_;
     std::unique_ptr<DesktopShortcut> desktop_shortcut_;

@@ -8,6 +8,7 @@
 #include <QSystemTrayIcon>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "tray/tray_menu_items.h"
@@ -28,7 +29,12 @@ class TrayIcon final : public QObject {
     // Shows the icon in the notification area (it docks when a tray host appears).
     void show() { icon_.show(); }
 
+    // A note for the user (a held-back secret): a badge on the icon and a line in its tooltip;
+    // an empty note takes both away.
+    void set_attention(std::string_view note);
+
   private:
+    QIcon icon_image_;
     std::function<void(std::string_view id)> on_item_;
     std::function<void()> on_left_click_;
     std::unique_ptr<QMenu> menu_;
