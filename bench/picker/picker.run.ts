@@ -155,7 +155,7 @@ test('picker figures with 250 mixed clips', async () => {
   await ctx.restart();
   const main = await findMainWindow(ctx.display);
   await showFocused(main);
-  await waitFor('250 rows', async () => (await ctx.page.$$('.clip-card[data-idx]')).length === 250);
+  await waitFor('250 clips listed', () => ctx.page.$('.clip-card[aria-setsize="250"]'));
   const memory = await pageMemory();
   await installProbe();
 
