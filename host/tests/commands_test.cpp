@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/blur_hide.h"
 #include "app/capture_pause.h"
 #include "bridge/recording_event_sink.h"
 #include "platform/fake/fake_environment.h"
@@ -36,7 +35,7 @@ struct CommandsFixture : ::testing::Test {
                                    resolver,
                                    nullptr,
                                    {},
-                                   &blur,
+                                   [this](bool allow) { allowed.push_back(allow); },
                                    [this](std::string_view note) { notes.emplace_back(note); }});
     }
     CommandResult call(const char* name, const json& args = json::object()) {
@@ -45,7 +44,7 @@ struct CommandsFixture : ::testing::Test {
     DesktopState state;
     RecordingEventSink events;
     FakeWindowControl window;
-    BlurHide blur{[this] { return &window; }};
+    std::vector<bool> allowed;
     std::vector<std::string> notes;
     CommandRegistry registry;
     std::string label = "Pause Capture";
@@ -86,11 +85,9 @@ TEST_F(CommandsFixture, WindowCommandsAnswerNull) {
 
 TEST_F(CommandsFixture, ThePageAllowsHidingOnBlurAndSetsTheTrayNote) {
     EXPECT_FALSE(call("set_hide_on_blur", {{"enabled", "yes"}}).ok());
-    EXPECT_FALSE(blur.allowed());
     EXPECT_EQ(call("set_hide_on_blur", {{"enabled", true}}).value(), nullptr);
-    EXPECT_TRUE(blur.allowed());
     EXPECT_EQ(call("set_hide_on_blur", {{"enabled", false}}).value(), nullptr);
-    EXPECT_FALSE(blur.allowed());
+    EXPECT_EQ(allowed, (std::vector<bool>{true, false}));
 
     EXPECT_FALSE(call("set_tray_attention").ok());
     EXPECT_EQ(call("set_tray_attention", {{"note", "Held back GitHub Token"}}).value(), nullptr);

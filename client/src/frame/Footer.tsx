@@ -8,7 +8,7 @@ const HINTS: Record<Screen, readonly [string, string][]> = {
   picker: [
     ['↑↓', ' Move'],
     ['↵', ' Copy'],
-    ['Space', ' Preview'],
+    ['Space', ' View'],
     ['Tab', ' Filter'],
     ['Ctrl+P', ' Pin'],
     ['Del', ' Trash'],
@@ -41,7 +41,7 @@ export function Footer({ screen, email, vault, openSettings }: FooterProps) {
           </span>
         ))}
       </div>
-      <div class="fw-footer-end">
+      <div class={email === null ? 'fw-footer-end fw-signed-out' : 'fw-footer-end'}>
         {vault && <CountdownBadge view={vault.view} />}
         {email !== null ? (
           <span class="fw-footer-user">● {email}</span>

@@ -156,7 +156,7 @@ describe('the settings screen and the keys', () => {
     await page.keyboard.press('Escape');
     await page.waitForSelector('.fixture-picker');
     expect(await page.textContent('.footer-hints')).toBe(
-      '↑↓ Move↵ CopySpace PreviewTab FilterCtrl+P PinDel TrashEsc Hide',
+      '↑↓ Move↵ CopySpace ViewTab FilterCtrl+P PinDel TrashEsc Hide',
     );
     // On the picker Escape is the picker's own key; the frame leaves it alone.
     await page.keyboard.press('Escape');

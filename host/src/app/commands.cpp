@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/blur_hide.h"
 #include "app/capture_pause.h"
 #include "app/platform_info.h"
 #include "app/previous_window.h"
@@ -108,9 +107,7 @@ void register_host_commands(CommandRegistry& registry, const HostServices& host)
     // --- set_hide_on_blur (added command: the page allows hiding when the focus goes away) -------
     registry.add("set_hide_on_blur", {{"enabled", ArgType::Boolean}},
                  [host](const json& args) -> CommandResult {
-                     if (host.blur_hide != nullptr) {
-                         host.blur_hide->set_allowed(args.at("enabled").get<bool>());
-                     }
+                     if (host.hide_on_blur) host.hide_on_blur(args.at("enabled").get<bool>());
                      return ordered_json(nullptr);
                  });
 

@@ -15,7 +15,6 @@
 
 namespace ferrowyn {
 
-class BlurHide;
 class ClipboardService;
 class PreviousWindow;
 class SigninCallbackListener;
@@ -37,9 +36,9 @@ struct HostServices {
     // Lines about this desktop session for the settings screen, asked at every
     // "get_platform_info"; none without it.
     std::function<std::vector<std::string>()> platform_notes;
-    // Whether the window hides on focus loss, as the page allows it; without it the command only
-    // answers.
-    BlurHide* blur_hide = nullptr;
+    // Whether the window may hide on focus loss, as the page allows it; without it the command
+    // only answers.
+    std::function<void(bool allowed)> hide_on_blur = {};
     // Shows the page's note on the tray icon (empty: none); without it the command only answers.
     std::function<void(std::string_view note)> tray_attention = {};
 };

@@ -52,7 +52,7 @@ HostApp::~HostApp() {
     desktop_shortcut_.reset();
     hotkey_.reset();
     tray_.reset();
-    blur_hide_.reset();
+    main_window_.reset();
     window_control_.reset();
     previous_window_.reset();
     focus_.reset();
@@ -64,9 +64,7 @@ HostApp::~HostApp() {
 }
 
 Status HostApp::start() {
-    const WindowLookup find_main_window = [this]() -> WindowControl* {
-        return window_control_.get();
-    };
+    const WindowLookup find_main_window = [this]() -> WindowControl* { return main_window_.get(); };
     // Clipboard and sign-in: the watcher itself starts in the setup hook.
     GuiClipboard gui_clipboard = open_gui_clipboard();
     clipboard_ = std::make_unique<ClipboardService>(
@@ -84,7 +82,7 @@ Status HostApp::start() {
                 QMetaObject::invokeMethod(
                     QCoreApplication::instance(),
                     [this] {
-                        if (WindowControl* window = window_control_.get()) present_window(*window);
+                        if (WindowControl* window = main_window_.get()) present_window(*window);
                     },
                     Qt::QueuedConnection);
             }},
@@ -97,7 +95,6 @@ Status HostApp::start() {
             return static_cast<NativeWindowId>(window_->winId());
         },
         clock_);
-    blur_hide_ = std::make_unique<BlurHide>(find_main_window);
     register_host_commands(
         registry_,
         HostServices{state_, *events_, find_main_window, system_environment(), clipboard_.get(),
@@ -108,7 +105,9 @@ Status HostApp::start() {
                                                QGuiApplication::platformName().toStdString(),
                                                desktop_shortcut_bound_});
                      },
-                     blur_hide_.get(),
+                     [this](bool allowed) {
+                         if (main_window_) main_window_->set_allowed(allowed);
+                     },
                      [this](std::string_view note) {
                          if (tray_) tray_->set_attention(note);
                      }});
@@ -127,13 +126,15 @@ Status HostApp::start() {
     window_ = std::make_unique<MainWindow>();
     window_->setPage(page_.get());
     window_control_ = std::make_unique<QtWindowControl>(*window_, focus_.get());
+    main_window_ = std::make_unique<BlurHidingWindow>(*window_control_);
     // Where the focus went is looked at a moment later: a key grab or the window manager takes
     // it only for a moment. The window system's own report comes first; Qt's activation, which
     // was seen to miss a change after the window was shown again, covers the rest.
     const auto look_where_the_focus_went = [this] {
-        QTimer::singleShot(blur_hide_delay_ms, window_.get(), [this] {
-            if (blur_hide_) static_cast<void>(blur_hide_->focus_left());
-        });
+        QTimer::singleShot(blur_hide_delay_ms, window_.get(),
+                           [this, lost = main_window_->focus_lost()] {
+                               static_cast<void>(main_window_->focus_left(lost));
+                           });
     };
     focus_->watch_focus_loss(static_cast<NativeWindowId>(window_->winId()),
                              look_where_the_focus_went);
@@ -147,9 +148,7 @@ Status HostApp::start() {
 }
 
 Status HostApp::setup_hook() {
-    const WindowLookup find_main_window = [this]() -> WindowControl* {
-        return window_control_.get();
-    };
+    const WindowLookup find_main_window = [this]() -> WindowControl* { return main_window_.get(); };
 
     // 1-3. The tray menu, its "pause" item in the shared state, the tray icon.
     // Each way of bringing the picker up remembers where the user was, for pasting there.
@@ -202,12 +201,12 @@ void HostApp::set_up_hotkeys() {
 }
 
 void HostApp::toggle_picker_window() {
-    toggle_picker([this]() -> WindowControl* { return window_control_.get(); }, *events_,
+    toggle_picker([this]() -> WindowControl* { return main_window_.get(); }, *events_,
                   [this] { previous_window_->remember(); });
 }
 
 void HostApp::show_picker_window() {
-    show_picker([this]() -> WindowControl* { return window_control_.get(); }, *events_,
+    show_picker([this]() -> WindowControl* { return main_window_.get(); }, *events_,
                 [this] { previous_window_->remember(); });
 }
 
