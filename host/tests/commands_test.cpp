@@ -76,8 +76,10 @@ TEST_F(CommandsFixture, SetCapturePausedRejectsBadArgumentsAndLeavesTheFlag) {
 }
 
 TEST_F(CommandsFixture, WindowCommandsAnswerNull) {
+    EXPECT_EQ(call("get_window_visible").value(), false);
     EXPECT_EQ(call("show_window").value(), nullptr);
     EXPECT_TRUE(window.visible);
+    EXPECT_EQ(call("get_window_visible").value(), true);
     EXPECT_EQ(call("hide_window").value(), nullptr);
     EXPECT_FALSE(window.visible);
     EXPECT_EQ(events.events(), (std::vector<RecordedEvent>{{"picker-shown", nullptr}}));

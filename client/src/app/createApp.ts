@@ -33,12 +33,6 @@ export interface AppDeps {
   systemPrefersDark?: () => boolean;
   // Thumbnails of captured images; an OffscreenCanvas in the page when left out.
   makeThumbnail?: MakeThumbnail;
-  // Whether the page is on screen (the window shown); the document's visibility when left out.
-  pageVisible?: () => boolean;
-}
-
-function documentVisible(): boolean {
-  return typeof document !== 'undefined' && document.visibilityState === 'visible';
 }
 
 export interface App {
@@ -81,9 +75,12 @@ export function createApp(deps: AppDeps): App {
     clips,
     recentlyDeleted,
     // A held-back credential that expires unsaved is said once, when the picker next shows it.
-    pendingSecret: createPendingSecretTimer(pendingSecret, timers, (expired) =>
-      picker.secretExpired(expired.label, (deps.pageVisible ?? documentVisible)()),
-    ),
+    pendingSecret: createPendingSecretTimer(pendingSecret, timers, (expired) => {
+      host.isWindowVisible().then(
+        (shown) => picker.secretExpired(expired.label, shown),
+        () => picker.secretExpired(expired.label, false),
+      );
+    }),
     session,
     config,
     frame,

@@ -201,14 +201,28 @@ describe('signed out', () => {
     expect(timers.pending).toBe(1); // only the toast's timer is left
   });
 
-  test('a pending secret that expires unsaved is said once by the picker; a dismissed one is not', async () => {
+  test('a pending secret that expires unsaved is said once by the picker, at once when the window is shown; a dismissed one is not', async () => {
     await app.capture.handleClipboardChanged(textPayload(GITHUB_TOKEN));
     app.capture.dismissPendingSecret();
     await timers.advance(PENDING_SECRET_MS);
     expect(app.picker.state.get().expiredSecret).toBeNull();
+    // Expired while the window was hidden: said the next time the picker comes up.
     await app.capture.handleClipboardChanged(textPayload(GITHUB_TOKEN));
     await timers.advance(PENDING_SECRET_MS);
+    await host.idle();
     expect(app.picker.state.get().expiredSecret).toBe('GitHub Token');
+    app.picker.pickerShown();
+    expect(app.picker.state.get().expiredSecret).toBe('GitHub Token');
+    app.picker.pickerShown();
+    expect(app.picker.state.get().expiredSecret).toBeNull();
+    // Expired in view: that was the once.
+    host.windowVisible = true;
+    await app.capture.handleClipboardChanged(textPayload(PRIVATE_KEY));
+    await timers.advance(PENDING_SECRET_MS);
+    await host.idle();
+    expect(app.picker.state.get().expiredSecret).toBe('Private Key');
+    app.picker.pickerShown();
+    expect(app.picker.state.get().expiredSecret).toBeNull();
   });
 });
 

@@ -134,6 +134,14 @@ export async function startWindowDragging(): Promise<void> {
   if (bridge) await bridge.startDragging();
 }
 
+// Whether the window is on screen; the page's own visibility in a browser (inside the host the page
+// stays "visible" while the window is hidden).
+export async function isWindowVisible(): Promise<boolean> {
+  const bridge = hostBridge();
+  if (!bridge) return document.visibilityState === 'visible';
+  return (await bridge.invoke('get_window_visible', {})) as boolean;
+}
+
 // Whether the window hides when another window takes the focus; the host keeps it shown until the
 // page says so. Nothing in a browser.
 export async function setHideOnBlur(enabled: boolean): Promise<void> {

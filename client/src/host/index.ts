@@ -5,6 +5,7 @@ export {
   getLaunchAtLogin,
   getPlatformInfo,
   hideWindow,
+  isWindowVisible,
   openExternalUrl,
   pasteIntoPreviousWindow,
   setCapturePaused,

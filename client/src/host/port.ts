@@ -5,6 +5,7 @@ import {
   getLaunchAtLogin,
   getPlatformInfo,
   hideWindow,
+  isWindowVisible,
   openExternalUrl,
   pasteIntoPreviousWindow,
   setCapturePaused,
@@ -42,6 +43,7 @@ export interface HostPort {
   getLaunchAtLogin: typeof getLaunchAtLogin;
   setLaunchAtLogin: typeof setLaunchAtLogin;
   pasteIntoPreviousWindow: typeof pasteIntoPreviousWindow;
+  isWindowVisible: typeof isWindowVisible;
   setHideOnBlur: typeof setHideOnBlur;
   setTrayAttention: typeof setTrayAttention;
   onClipboardChanged: typeof onClipboardChanged;
@@ -66,6 +68,7 @@ export const hostPort: HostPort = {
   getLaunchAtLogin,
   setLaunchAtLogin,
   pasteIntoPreviousWindow,
+  isWindowVisible,
   setHideOnBlur,
   setTrayAttention,
   onClipboardChanged,

@@ -55,9 +55,11 @@ export function Banners(props: BannersProps) {
       {!pendingSecret && props.expiredSecret !== null && (
         <div class="vault-bar fw-bar-expired" role="status">
           <ShieldAlert size={15} aria-hidden="true" />
-          <span class="fw-bar-text">
-            <b>{props.expiredSecret}</b> was held back 3 minutes and dropped unsaved — copy it again
-            to save it
+          <span
+            class="fw-bar-text"
+            title={`${props.expiredSecret} expired unsaved after 3 minutes — copy it again`}
+          >
+            <b>{props.expiredSecret}</b> expired unsaved after 3 minutes — copy it again
           </span>
           <button
             type="button"

@@ -43,6 +43,16 @@ describe('banners and empty states', () => {
         'Not signed in — clips are saved locally only',
       ],
     ],
+    [
+      'a secret that expired unsaved',
+      { signedIn: true, expiredSecret: 'AWS Key' },
+      ['AWS Key expired unsaved after 3 minutes — copy it again'],
+    ],
+    [
+      'a newer pending secret in its place',
+      { signedIn: true, expiredSecret: 'AWS Key', pendingSecret: pending },
+      ['Detected GitHub Token (blocked from plaintext)'],
+    ],
   ])('%s', async (_name, options, expected) => {
     await mount(options);
     expect(await texts('.vault-bar .fw-bar-text')).toEqual(expected);

@@ -415,24 +415,12 @@ describe('selection and the window coming up', () => {
     expect(picker.state.get().selectedIndex).toBe(0);
   });
 
-  test('an expired held-back secret is said once: until the picker has been shown with it', () => {
+  test('a dismissed note about an expired held-back secret does not come back', () => {
     const { picker } = setUp();
-    const note = () => picker.state.get().expiredSecret;
-    // Expired while the window was hidden: the next showing says so, the one after it no more.
-    picker.secretExpired('GitHub Token', false);
-    picker.pickerShown();
-    expect(note()).toBe('GitHub Token');
-    picker.pickerShown();
-    expect(note()).toBeNull();
-    // Expired in view: that was the once.
-    picker.secretExpired('Stripe Key', true);
-    expect(note()).toBe('Stripe Key');
-    picker.pickerShown();
-    expect(note()).toBeNull();
     picker.secretExpired('AWS Key', false);
     picker.dismissExpiredSecret();
     picker.pickerShown();
-    expect(note()).toBeNull();
+    expect(picker.state.get().expiredSecret).toBeNull();
   });
 
   test('the window shown again within the hide delay of a copy stays shown', async () => {

@@ -23,6 +23,8 @@ export interface MountOptions {
   hideOnCopy?: boolean;
   compactRows?: boolean;
   pendingSecret?: PendingSecret | null;
+  // The label of a held-back secret that expired unsaved.
+  expiredSecret?: string;
   // Which of the other areas are there; absent areas leave their controls out.
   withSync?: boolean;
   withVault?: boolean;
@@ -93,6 +95,7 @@ function mount(options: MountOptions) {
     syncNow: async (sync) => void operations.push(`syncNow ${sync.withMessages}`),
   });
   const pendingSecret = createStore<PendingSecret | null>(options.pendingSecret ?? null);
+  if (options.expiredSecret) picker.secretExpired(options.expiredSecret, true);
   render(
     h(PickerScreen, {
       picker,

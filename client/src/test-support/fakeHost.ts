@@ -33,6 +33,8 @@ export interface FakeHost extends HostPort {
   clipboardImage: string | null;
   oauthPort: number;
   launchAtLogin: boolean;
+  // What "get_window_visible" answers.
+  windowVisible: boolean;
   platform: PlatformInfo;
   emit(event: 'clipboard-changed', payload: ClipboardPayload): void;
   emit(event: 'capture-paused-changed', payload: boolean): void;
@@ -108,6 +110,7 @@ export function fakeHost(): FakeHost {
     clipboardImage: null,
     oauthPort: 41234,
     launchAtLogin: false,
+    windowVisible: false,
     platform: fakePlatformInfo(),
     isInsideHost: () => true,
     getPlatformInfo: () => command('get_platform_info', [], () => host.platform),
@@ -138,6 +141,7 @@ export function fakeHost(): FakeHost {
         host.launchAtLogin = enabled;
       }),
     pasteIntoPreviousWindow: () => command('paste_into_previous_window', [], () => undefined),
+    isWindowVisible: () => command('get_window_visible', [], () => host.windowVisible),
     setHideOnBlur: (enabled) => command('set_hide_on_blur', [enabled], () => undefined),
     setTrayAttention: (note) => command('set_tray_attention', [note], () => undefined),
     onClipboardChanged: (handler) => subscribe('clipboard-changed', handler),

@@ -104,6 +104,13 @@ void register_host_commands(CommandRegistry& registry, const HostServices& host)
                  })
                                       : not_available(kPasteCommand));
 
+    // --- get_window_visible (added command: whether the window is on screen)
+    // ---------------------- The page's own visibility stays "visible" while the window is hidden.
+    registry.add("get_window_visible", {}, [host](const json&) -> CommandResult {
+        WindowControl* window = host.find_main_window ? host.find_main_window() : nullptr;
+        return ordered_json(window != nullptr && window->is_visible().value_or(false));
+    });
+
     // --- set_hide_on_blur (added command: the page allows hiding when the focus goes away) -------
     registry.add("set_hide_on_blur", {{"enabled", ArgType::Boolean}},
                  [host](const json& args) -> CommandResult {

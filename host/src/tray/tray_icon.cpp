@@ -17,9 +17,9 @@ QIcon badged(const QIcon& icon) {
     if (icon.isNull()) picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(255, 255, 255), 5));
+    painter.setPen(QPen(QColor(255, 255, 255), 4));
     painter.setBrush(QColor(0xF5, 0x9E, 0x0B));
-    painter.drawEllipse(QPointF(size - 17.0, 17.0), 14.0, 14.0);
+    painter.drawEllipse(QPointF(size - 15.0, 15.0), 12.5, 12.5);
     painter.end();
     return QIcon(picture);
 }
