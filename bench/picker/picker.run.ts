@@ -194,8 +194,10 @@ test('picker figures with 250 mixed clips', async () => {
   const otherCopy: number[] = [];
   for (let i = 0; i < 30; i += 1) {
     await showFocused(main);
-    const row = i % 10;
-    for (let step = 0; step < row; step += 1) await pressKeys(ctx.display, 'Down');
+    // The selection starts on the newest clip that is not pinned.
+    const start = (await storedClips(ctx.page)).findIndex((clip) => !clip.is_pinned);
+    const row = start + (i % 10);
+    for (let step = start; step < row; step += 1) await pressKeys(ctx.display, 'Down');
     await waitFor(`row ${row} selected`, () =>
       ctx.page.$(`.clip-card.selected[data-idx="${row}"]`),
     );

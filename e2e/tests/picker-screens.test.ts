@@ -167,6 +167,7 @@ test.each(['light', 'dark'] as const)(
   'the full preview, compact rows, the settings and the held-back banner in %s',
   async (theme) => {
     await useTheme(theme);
+    await waitFor('no toast', async () => (await ctx.page.$('.toast-banner')) === null);
     // The whole code clip with its line breaks and indentation, and the picture fitting the window.
     await selectRow(1);
     await ctx.page.keyboard.press(' ');
@@ -188,6 +189,9 @@ test.each(['light', 'dark'] as const)(
     await ctx.page.keyboard.press('Escape');
 
     await openSettings(ctx.page);
+    await ctx.page.evaluate(() =>
+      document.querySelector('[aria-label="Compact rows"]')?.scrollIntoView({ block: 'center' }),
+    );
     await screenshot(`settings-${theme}`);
     await ctx.page.click('button[role="switch"][aria-label="Compact rows"]', { force: true });
     await ctx.page.keyboard.press('Escape');

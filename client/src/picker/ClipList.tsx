@@ -8,7 +8,7 @@ import { layoutRows, scrollToShow, visibleRows, type RowMetrics } from './listWi
 import type { RowOperations } from './RowActions';
 
 // Rows built beyond each edge of the viewport, so a wheel turn finds them drawn.
-const OVERSCAN = 4;
+const OVERSCAN = 3;
 // The viewport and row heights assumed before the list has been laid out once.
 const UNMEASURED_VIEWPORT = 600;
 const UNMEASURED_METRICS: RowMetrics = { row: 78, snipRow: 106, gap: 6 };
@@ -47,6 +47,9 @@ export function ClipList(props: ClipListProps) {
   const [metrics, setMetrics] = useState<RowMetrics | null>(null);
   const [scrollTop, setScrollTop] = useState(0);
   const [viewport, setViewport] = useState(0);
+  // The list's scroll position as its scroll events and this component's own moves left it:
+  // reading it back from the element would lay the page out in the middle of a keystroke.
+  const scrolled = useRef(0);
 
   useLayoutEffect(() => {
     const element = list.current;
@@ -63,13 +66,14 @@ export function ClipList(props: ClipListProps) {
   // Placed before the paint: the list's own scroll event would draw the new rows a frame late.
   useLayoutEffect(() => {
     const element = list.current;
-    if (!element) return;
-    const height = element.clientHeight;
-    const wanted = scrollToShow(layout, selectedIndex, element.scrollTop, height);
-    if (wanted !== element.scrollTop) element.scrollTop = wanted;
-    setScrollTop(element.scrollTop);
+    if (!element || viewport === 0) return;
+    const wanted = scrollToShow(layout, selectedIndex, scrolled.current, viewport);
+    if (wanted === scrolled.current) return;
+    element.scrollTop = wanted;
+    scrolled.current = element.scrollTop;
+    setScrollTop(scrolled.current);
     // A new layout alone is no reason: a list changed by sync keeps where the user scrolled to.
-  }, [selectedIndex, scrollKey, metrics]);
+  }, [selectedIndex, scrollKey, metrics, viewport]);
 
   const { start, end } = visibleRows(layout, scrollTop, viewport || UNMEASURED_VIEWPORT, OVERSCAN);
   const rows = [];
@@ -96,7 +100,10 @@ export function ClipList(props: ClipListProps) {
       role="listbox"
       ref={list}
       hidden={clips.length === 0}
-      onScroll={(event) => setScrollTop(event.currentTarget.scrollTop)}
+      onScroll={(event) => {
+        scrolled.current = event.currentTarget.scrollTop;
+        setScrollTop(scrolled.current);
+      }}
     >
       <div class="fw-list-space" style={{ height: `${layout.tops[clips.length]}px` }}>
         {rows}

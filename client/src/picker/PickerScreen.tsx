@@ -1,6 +1,6 @@
 // The picker screen: search, filter tabs, banners, the clip list or its empty state with the full
 // preview over them, and the transform bar, with the window-wide keyboard map while it is shown.
-import { useMemo } from 'preact/hooks';
+import { useEffect, useMemo } from 'preact/hooks';
 import type { ClipList as ClipListValue, PendingSecret } from '../capture';
 import type { FrameArea } from '../frame';
 import { createStore, useStore, type Store } from '../state';
@@ -13,6 +13,7 @@ import { ClipList } from './ClipList';
 import { EmptyState } from './EmptyState';
 import { tabCounts } from './filter';
 import { FilterTabs } from './FilterTabs';
+import { prepareSearch } from './search';
 import { Preview } from './Preview';
 import type { RowOperations } from './RowActions';
 import { SearchBar } from './SearchBar';
@@ -55,6 +56,11 @@ export function PickerScreen(props: PickerScreenProps) {
   // Read through the stores above, which redraw the screen whenever the list's inputs change.
   const filtered = picker.listed();
   const counts = useMemo(() => tabCounts(clips), [clips]);
+  // While the browser has nothing else to do, never during a keystroke.
+  useEffect(() => {
+    const idle = requestIdleCallback(() => prepareSearch(clips));
+    return () => cancelIdleCallback(idle);
+  }, [clips]);
   const selected = filtered[selectedIndex] ?? null;
 
   const operations = useMemo<RowOperations>(

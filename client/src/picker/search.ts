@@ -82,6 +82,12 @@ function clipFields(clip: Clip): ClipFields {
   return fields;
 }
 
+// Works out the searchable fields of every clip not seen before, so that the first keystroke of a
+// search does not pay for analysing the whole list.
+export function prepareSearch(clips: readonly Clip[]): void {
+  for (const clip of clips) clipFields(clip);
+}
+
 const WORD_CHAR = /[\p{L}\p{N}_]/u;
 
 function isWordChar(text: string, at: number): boolean {
