@@ -48,7 +48,6 @@ export {
   openMenus,
   pressKeys,
   startOtherWindow,
-  startXterm,
   windowScreenshot,
   xdotool,
   xprop,

@@ -114,22 +114,6 @@ export async function startOtherWindow(
   return { id, stop: () => child.kill('SIGTERM') };
 }
 
-// Starts an xterm at the top left of the display, away from the centred picker, without giving it
-// the focus; answers its id and a stop. A click into it (clickWindow) gives it the focus.
-export async function startXterm(display: XDisplay): Promise<{ id: string; stop: () => void }> {
-  const { spawn } = await import('node:child_process');
-  const child = spawn('xterm', ['-T', 'fw-xterm', '-geometry', '40x8+20+40'], {
-    env: display.env,
-    stdio: 'ignore',
-  });
-  const id = await waitFor('the xterm', async () => {
-    const out = await tryRun('xdotool', ['search', '--name', '^fw-xterm$'], display.env);
-    const found = out?.split('\n').find(Boolean) ?? null;
-    return found && (await isMapped(display, found).catch(() => false)) ? found : null;
-  });
-  return { id, stop: () => child.kill('SIGTERM') };
-}
-
 // Saves the window as the X server shows it, once the page has drawn its current state.
 export async function windowScreenshot(
   display: XDisplay,

@@ -11,7 +11,7 @@ import {
   isMapped,
   openSettings,
   pressKeys,
-  startXterm,
+  startPasteTarget,
   waitFor,
   xdotool,
   xprop,
@@ -99,7 +99,8 @@ test('a close request hides the window; the process and the page live on', async
 });
 
 test('a click into another program hides the picker; on the settings screen the window stays', async () => {
-  const term = await startXterm(ctx.display);
+  // An xterm beside the centred picker; it takes the focus as it starts.
+  const term = await startPasteTarget(ctx.display);
   const showFocused = async () => {
     await invoke(ctx.page, 'show_window');
     await waitFor('the picker shown and focused', async () => {
