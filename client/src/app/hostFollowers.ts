@@ -5,17 +5,18 @@ import type { Screen } from '../frame';
 import type { Dispose } from '../state';
 import type { App } from './createApp';
 
-export interface BlurHideInputs {
+interface BlurHideInputs {
   hideOnBlur: boolean;
   screen: Screen;
-  // A vault sheet is open, or a browser sign-in waits for its callback.
+  // A vault sheet is open.
   sheetOpen: boolean;
+  // A browser sign-in waits for its callback.
   browserSignInWaiting: boolean;
 }
 
 // Never while the user is in the middle of something the window holds: the settings screen (its
 // forms, the password-reset page opened from there), a vault sheet, or a browser sign-in.
-export function mayHideOnBlur(inputs: BlurHideInputs): boolean {
+function mayHideOnBlur(inputs: BlurHideInputs): boolean {
   return (
     inputs.hideOnBlur &&
     inputs.screen === 'picker' &&
@@ -24,7 +25,7 @@ export function mayHideOnBlur(inputs: BlurHideInputs): boolean {
   );
 }
 
-export function heldBackNote(secret: PendingSecret | null): string {
+function heldBackNote(secret: PendingSecret | null): string {
   if (!secret) return '';
   return `Held back ${secret.label} from sync — open the picker to save it to the Secret Vault`;
 }

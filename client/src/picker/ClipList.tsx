@@ -1,6 +1,6 @@
 // The scrolling list of clips, built only where it is in view: the rows the viewport shows and a
-// few on each side, placed by their fixed heights, so a keystroke or a scroll builds about twenty
-// rows whatever the history holds. Moving the selection scrolls its row in at the nearest edge.
+// few on each side, placed by their fixed heights, so a keystroke or a scroll builds a dozen rows
+// or so whatever the history holds. Moving the selection scrolls its row in at the nearest edge.
 import { useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { Clip, Collection } from '../records';
 import { ClipRow } from './ClipRow';

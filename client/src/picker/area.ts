@@ -97,10 +97,8 @@ export function initialPickerState(): PickerState {
 // The newest clip that is not pinned: pinned clips are listed first and keep their place, but
 // Enter right after the hotkey should give the latest copy. The first row when all are pinned.
 export function newestUnpinnedIndex(clips: readonly Clip[]): number {
-  return Math.max(
-    0,
-    clips.findIndex((clip) => !clip.is_pinned),
-  );
+  const at = clips.findIndex((clip) => !clip.is_pinned);
+  return at < 0 ? 0 : at;
 }
 
 export function createPicker(deps: PickerDeps): PickerArea {
