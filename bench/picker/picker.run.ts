@@ -20,6 +20,7 @@ import {
   run,
   storeClips,
   storedClips,
+  totalPrivateMiB,
   totalPssMiB,
   waitFor,
   xclipCopy,
@@ -131,14 +132,16 @@ async function showFocused(main: string): Promise<void> {
   });
 }
 
-// The whole process tree's PSS and the page's element count with the list shown, once the
-// garbage collector and the renderer have settled.
+// The whole process tree's PSS and private memory and the page's element count with the list
+// shown, once the garbage collector and the renderer have settled.
 async function pageMemory(): Promise<string> {
   await ctx.page.evaluate(
     () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 2000))),
   );
   const elements = await ctx.page.evaluate(() => document.getElementsByTagName('*').length);
-  return `memory with 250 clips listed: total PSS ${totalPssMiB(ctx.app.pid).toFixed(1)} MiB, ${elements} page elements`;
+  const pss = totalPssMiB(ctx.app.pid).toFixed(1);
+  const own = totalPrivateMiB(ctx.app.pid).toFixed(1);
+  return `memory with 250 clips listed: total PSS ${pss} MiB, private ${own} MiB, ${elements} page elements`;
 }
 
 function clipboardText(): Promise<string | null> {
