@@ -25,7 +25,8 @@ set(CPACK_DEBIAN_DESKTOP_PACKAGE_SECTION utils)
 # Debian's Qt libraries bring what Qt loads at run time: the web engine's helper process
 # (libqt6webenginecore6-bin, named by its library's shlibs) and the X11 platform plugin
 # (libqt6gui6). The packaging test checks that both are there.
-set(CPACK_DEBIAN_DESKTOP_PACKAGE_RECOMMENDS "xdg-utils")
+# Emoji in clips render as empty boxes on a system without a colour emoji font.
+set(CPACK_DEBIAN_DESKTOP_PACKAGE_RECOMMENDS "xdg-utils, fonts-noto-color-emoji")
 set(CPACK_DEBIAN_DESKTOP_PACKAGE_SUGGESTS "gnome-keyring")
 set(CPACK_DEBIAN_DESKTOP_DESCRIPTION "clipboard history with cloud sync behind a tray icon
 Every text or image copy becomes a clip. Credentials are held back for the

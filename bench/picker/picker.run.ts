@@ -20,6 +20,8 @@ import {
   run,
   storeClips,
   storedClips,
+  totalPrivateMiB,
+  totalPssMiB,
   waitFor,
   xclipCopy,
 } from '../../e2e/harness';
@@ -130,6 +132,18 @@ async function showFocused(main: string): Promise<void> {
   });
 }
 
+// The whole process tree's PSS and private memory and the page's element count with the list
+// shown, once the garbage collector and the renderer have settled.
+async function pageMemory(): Promise<string> {
+  await ctx.page.evaluate(
+    () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 2000))),
+  );
+  const elements = await ctx.page.evaluate(() => document.getElementsByTagName('*').length);
+  const pss = totalPssMiB(ctx.app.pid).toFixed(1);
+  const own = totalPrivateMiB(ctx.app.pid).toFixed(1);
+  return `memory with 250 clips listed: total PSS ${pss} MiB, private ${own} MiB, ${elements} page elements`;
+}
+
 function clipboardText(): Promise<string | null> {
   return run('xclip', ['-selection', 'clipboard', '-o'], ctx.display.env).catch(() => null);
 }
@@ -144,7 +158,8 @@ test('picker figures with 250 mixed clips', async () => {
   await ctx.restart();
   const main = await findMainWindow(ctx.display);
   await showFocused(main);
-  await waitFor('250 rows', async () => (await ctx.page.$$('.clip-card[data-idx]')).length === 250);
+  await waitFor('250 clips listed', () => ctx.page.$('.clip-card[aria-setsize="250"]'));
+  const memory = await pageMemory();
   await installProbe();
 
   // Typing narrows the list letter by letter, and BackSpace widens it again.
@@ -182,8 +197,10 @@ test('picker figures with 250 mixed clips', async () => {
   const otherCopy: number[] = [];
   for (let i = 0; i < 30; i += 1) {
     await showFocused(main);
-    const row = i % 10;
-    for (let step = 0; step < row; step += 1) await pressKeys(ctx.display, 'Down');
+    // The selection starts on the newest clip that is not pinned.
+    const start = (await storedClips(ctx.page)).findIndex((clip) => !clip.is_pinned);
+    const row = start + (i % 10);
+    for (let step = start; step < row; step += 1) await pressKeys(ctx.display, 'Down');
     await waitFor(`row ${row} selected`, () =>
       ctx.page.$(`.clip-card.selected[data-idx="${row}"]`),
     );
@@ -221,6 +238,7 @@ test('picker figures with 250 mixed clips', async () => {
         `ignored key to its frame: ${figures(keyPath)}; ratio ${ratio(hotkey, keyPath)} (goal <= 50 ms)`,
       `copy back, Enter to xclip -o (${copyBack.length}): ${figures(copyBack)}; ` +
         `another program's copy to xclip -o: ${figures(otherCopy)}; ratio ${ratio(copyBack, otherCopy)}`,
+      memory,
     ].join('\n'),
   );
 });

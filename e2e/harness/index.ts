@@ -37,7 +37,7 @@ export type { DesktopSession, SessionOptions } from './session';
 export { clearEvents, invoke, recordEvents, recordedEvents } from './page';
 export type { InvokeOutcome, RecordedEvent } from './page';
 export { delay, run, tryRun, waitFor } from './processes';
-export { median, percentile, totalPssMiB } from './figures';
+export { median, percentile, totalPrivateMiB, totalPssMiB } from './figures';
 export {
   activeWindow,
   clickWindow,

@@ -1,5 +1,6 @@
 // Capture in the real app: copies made with xclip become clips in the persisted list and survive
-// a restart, a copied credential shows the window and stores nothing, an image gets its thumbnail.
+// a restart, a copied credential is held back without pulling the window up, an image gets its
+// thumbnail.
 import { expect, test } from 'vitest';
 import {
   dataUrlBytes,
@@ -37,18 +38,21 @@ test('a text copy becomes the top clip of the stored list and is still there aft
   expect((await storedClips())[0]).toEqual(clip);
 });
 
-test('a copied API key shows the window and the toast, and stores nothing', async () => {
+test('a copied API key stores nothing and leaves the window hidden; the banner waits in the picker', async () => {
   const main = await findMainWindow(ctx.display);
   await invoke(ctx.page, 'hide_window');
   await waitFor('the window hidden', async () => !(await isMapped(ctx.display, main)));
   const before = await storedClips();
 
   await xclipCopy(ctx.display, `sk_live_${'a1B2c3D4e5F6g7H8i9J0k1L2'}`);
-  await waitFor('the window shown', () => isMapped(ctx.display, main));
   const toast = await waitFor('the toast', () =>
     ctx.page.evaluate(() => document.querySelector('.toast-banner')?.textContent ?? null),
   );
   expect(toast).toBe('Blocked Stripe Live Key from plaintext sync — click Save to Secret Vault');
+  expect(await isMapped(ctx.display, main)).toBe(false);
+  expect(await ctx.page.textContent('.fw-bar-pending .fw-bar-text')).toBe(
+    'Detected Stripe Live Key (blocked from plaintext)',
+  );
   expect(await storedClips()).toEqual(before);
 });
 

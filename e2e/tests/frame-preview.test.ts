@@ -131,9 +131,11 @@ test('the settings switches report their state in aria-checked and save at once'
   await waitFor('the settings screen', () => page.$('.auth-panel'));
   const initial = {
     'Hide picker to tray after copying (Enter)': 'true',
+    'Hide when another window is focused': 'true',
     'Paste into the active app after copying (Enter)': 'false',
     'Detect API Keys → Secret Vault': 'true',
     'Pause OS clipboard capture': 'false',
+    'Compact rows': 'false',
   };
   expect(await switches(page)).toEqual(initial);
 
@@ -142,11 +144,15 @@ test('the settings switches report their state in aria-checked and save at once'
   await page.click('[role="switch"][aria-label^="Detect API Keys"]');
   expect(await toastText(page)).toBe('API key vault detection OFF');
   await page.click('[role="switch"][aria-label^="Pause OS"]');
+  await page.click('[role="switch"][aria-label^="Hide when another"]');
+  await page.click('[role="switch"][aria-label="Compact rows"]');
   const flipped = {
     'Hide picker to tray after copying (Enter)': 'false',
+    'Hide when another window is focused': 'false',
     'Paste into the active app after copying (Enter)': 'true',
     'Detect API Keys → Secret Vault': 'false',
     'Pause OS clipboard capture': 'true',
+    'Compact rows': 'true',
   };
   expect(await switches(page)).toEqual(flipped);
   expect(await page.textContent('.status-pill')).toBe('Paused');
@@ -154,6 +160,8 @@ test('the settings switches report their state in aria-checked and save at once'
     hideOnCopy: false,
     pasteAfterCopy: true,
     autoDetectApiKeys: false,
+    hideOnBlur: false,
+    compactRows: true,
   });
 
   await page.click('[role="switch"][aria-label^="Detect API Keys"]');

@@ -1,6 +1,7 @@
 // Screenshots of the picker in the real app with a mixed list (text, code with its badge, link,
-// image, colour, JSON, component, pinned clip and secret) in both themes, kept in
-// FW_SCREENSHOT_DIR when set; the rows and a row button's tooltip stay inside the window.
+// image, colour, JSON, component, pinned clip and secret), its full preview, compact rows, the
+// settings screen and the held-back banner, in both themes, kept in FW_SCREENSHOT_DIR when set;
+// the rows, a row button's tooltip and the previewed picture stay inside the window.
 import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -11,9 +12,11 @@ import {
   desktopSession,
   findMainWindow,
   makeImage,
+  openSettings,
   storeClips,
   waitFor,
   windowScreenshot,
+  xclipCopy,
 } from '../harness';
 
 const ctx = desktopSession({ display: { tray: false } });
@@ -86,10 +89,7 @@ beforeAll(async () => {
   await storeClips(ctx.page, clips);
   await ctx.restart();
   main = await findMainWindow(ctx.display);
-  await waitFor(
-    'the mixed list',
-    async () => (await ctx.page.$$('.clip-card[data-idx]')).length === 9,
-  );
+  await waitFor('the mixed list', () => ctx.page.$('.clip-card[aria-setsize="9"]'));
 });
 
 afterAll(() => {
@@ -112,16 +112,26 @@ function pastTheEdge(): Promise<string[]> {
   );
 }
 
-test.each(['light', 'dark'] as const)('the picker with a mixed list in %s', async (theme) => {
+async function useTheme(theme: 'light' | 'dark'): Promise<void> {
   const toggle = theme === 'dark' ? 'Switch to dark mode' : 'Switch to light mode';
   const current = await ctx.page.evaluate(() => document.documentElement.dataset.theme);
   if (current !== theme) await ctx.page.click(`button[aria-label="${toggle}"]`, { force: true });
   await waitFor(`the ${theme} theme`, () =>
     ctx.page.evaluate((wanted) => document.documentElement.dataset.theme === wanted, theme),
   );
+}
+
+async function selectRow(index: number): Promise<void> {
+  await ctx.page.hover(`.clip-card[data-idx="${index}"]`, { force: true });
+  await waitFor(`row ${index} selected`, () =>
+    ctx.page.$(`.clip-card.selected[data-idx="${index}"]`),
+  );
+}
+
+test.each(['light', 'dark'] as const)('the picker with a mixed list in %s', async (theme) => {
+  await useTheme(theme);
   // The code row selected, so that the transform bar shows too.
-  await ctx.page.hover('.clip-card[data-idx="1"]', { force: true });
-  await waitFor('the code row selected', () => ctx.page.$('.clip-card.selected[data-idx="1"]'));
+  await selectRow(1);
   await screenshot(`picker-${theme}`);
   expect(await pastTheEdge()).toEqual([]);
 
@@ -152,3 +162,54 @@ test.each(['light', 'dark'] as const)('the picker with a mixed list in %s', asyn
   await screenshot(`picker-${theme}-end`);
   await ctx.page.evaluate(() => document.querySelector('.clip-list')?.scrollTo(0, 0));
 });
+
+test.each(['light', 'dark'] as const)(
+  'the full preview, compact rows, the settings and the held-back banner in %s',
+  async (theme) => {
+    await useTheme(theme);
+    await waitFor('no toast', async () => (await ctx.page.$('.toast-banner')) === null);
+    // The whole code clip with its line breaks and indentation, and the picture fitting the window.
+    await selectRow(1);
+    await ctx.page.keyboard.press(' ');
+    await waitFor('the text preview', () => ctx.page.$('.fw-preview pre'));
+    await screenshot(`preview-text-${theme}`);
+    await ctx.page.keyboard.press('Escape');
+    await selectRow(3);
+    await ctx.page.keyboard.press('ArrowRight');
+    const image = await waitFor('the picture preview', () => ctx.page.$('.fw-preview img'));
+    await waitFor('the picture loaded', () =>
+      image.evaluate((img) => (img as HTMLImageElement).complete),
+    );
+    await screenshot(`preview-image-${theme}`);
+    const fits = await ctx.page.evaluate(() => {
+      const picture = document.querySelector('.fw-preview img')!.getBoundingClientRect();
+      return picture.width > 0 && picture.right <= innerWidth && picture.bottom <= innerHeight;
+    });
+    expect(fits).toBe(true);
+    await ctx.page.keyboard.press('Escape');
+
+    await openSettings(ctx.page);
+    await ctx.page.evaluate(() =>
+      document.querySelector('[aria-label="Compact rows"]')?.scrollIntoView({ block: 'center' }),
+    );
+    await screenshot(`settings-${theme}`);
+    await ctx.page.click('button[role="switch"][aria-label="Compact rows"]', { force: true });
+    await ctx.page.keyboard.press('Escape');
+    await waitFor('compact rows', () => ctx.page.$('.clip-list.compact'));
+    await screenshot(`compact-${theme}`);
+    expect(await pastTheEdge()).toEqual([]);
+    await openSettings(ctx.page);
+    await ctx.page.click('button[role="switch"][aria-label="Compact rows"]', { force: true });
+    await ctx.page.keyboard.press('Escape');
+
+    // A token of its own per theme: the watcher reports a copy only when it differs from the last.
+    const token =
+      theme === 'light'
+        ? 'R2d2C3poBb8y1Wan9Kenobi0Jabba7Solo44'
+        : 'Q9x8W7v6U5t4S3r2Q1p0O9n8M7l6K5j4I3h2';
+    await xclipCopy(ctx.display, `ghp_${token}`);
+    await waitFor('the held-back banner', () => ctx.page.$('.fw-bar-pending'));
+    await screenshot(`held-back-${theme}`);
+    await ctx.page.click('button[aria-label="Dismiss detected secret"]', { force: true });
+  },
+);

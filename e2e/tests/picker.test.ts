@@ -124,6 +124,48 @@ test('hotkey, a query, an arrow and Enter put the chosen clip back and hide the 
   expect(after.map((clip) => clip.id).slice(1)).toEqual(before.map((clip) => clip.id));
 });
 
+test('Ctrl+P pins, the hotkey then starts on the newest unpinned clip, Delete trashes, Space shows the whole clip', async () => {
+  const main = await findMainWindow(ctx.display);
+  const code = 'def greet(name):\n    if name:\n        return "hi " + name\n    return "hi"';
+  await copyText(code);
+  await copyText('a clip to move to the trash');
+  await copyText('the newest clip, to pin');
+  const selectedText = () =>
+    ctx.page.evaluate(
+      () => document.querySelector('.clip-card.selected .clip-content')?.textContent,
+    );
+
+  await openWithHotkey(main);
+  await pressKeys(ctx.display, 'ctrl+p');
+  await waitFor('the newest clip pinned', async () => (await storedClips())[0]?.is_pinned === true);
+  await pressKeys(ctx.display, 'Escape');
+  await waitFor('the window hidden', () => hidden(main));
+  await openWithHotkey(main);
+  await waitFor(
+    'the newest unpinned clip selected',
+    async () => (await selectedText()) === 'a clip to move to the trash',
+  );
+
+  await pressKeys(ctx.display, 'Delete');
+  await waitFor('the clip trashed', async () =>
+    (await storedClips()).every((clip) => clip.content !== 'a clip to move to the trash'),
+  );
+  await waitFor('the next clip selected', async () =>
+    (await selectedText())?.startsWith('def greet'),
+  );
+  await pressKeys(ctx.display, 'space');
+  const shown = await waitFor('the preview', () =>
+    ctx.page.evaluate(() => document.querySelector('.fw-preview pre')?.textContent ?? null),
+  );
+  // The whole text with its indentation, where the row collapses it to one line.
+  expect(shown).toBe(code);
+  await pressKeys(ctx.display, 'Escape');
+  await waitFor('the preview closed', async () => (await ctx.page.$('.fw-preview')) === null);
+  expect(await isMapped(ctx.display, main)).toBe(true);
+  await pressKeys(ctx.display, 'Escape');
+  await waitFor('the window hidden', () => hidden(main));
+});
+
 test('an image clip goes back to the clipboard as image/png', async () => {
   const main = await findMainWindow(ctx.display);
   const png = await makeImage('gradient:red-blue', 64, 48, 'png');

@@ -2,6 +2,7 @@
 // preflight and the post, the session reaches the page and the hidden window comes back.
 import { beforeAll, expect, test } from 'vitest';
 import {
+  NO_CREDENTIAL_STORE,
   desktopSession,
   findMainWindow,
   invoke,
@@ -11,7 +12,9 @@ import {
   waitFor,
 } from '../harness';
 
-const ctx = desktopSession({ display: { tray: false } });
+// Without a credential store: a keyring's unlock prompt would take the focus, and the picker
+// hides when another window takes it.
+const ctx = desktopSession({ display: { tray: false }, env: NO_CREDENTIAL_STORE });
 
 beforeAll(async () => {
   await recordEvents(ctx.page, ['desktop-oauth-callback']);

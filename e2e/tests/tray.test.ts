@@ -22,6 +22,7 @@ import {
   recordedEvents,
   run,
   waitFor,
+  xclipCopy,
 } from '../harness';
 
 const ctx = desktopSession();
@@ -135,6 +136,30 @@ test('"Open Ferrowyn" toggles and "Open Web Dashboard" sends its event', async (
     { event: 'picker-shown', payload: null },
     { event: 'open-dashboard-requested', payload: null },
   ]);
+});
+
+test('a held-back secret badges the icon and leaves the window hidden; dismissing it takes the badge away', async () => {
+  await invoke(ctx.page, 'hide_window');
+  await waitFor('the window hidden', async () => !(await isMapped(ctx.display, main)));
+  let pictures = 0;
+  const iconPicture = async () => {
+    const file = path.join(shots, `icon-${(pictures += 1)}.png`);
+    await run('import', ['-window', tray, file], ctx.display.env);
+    return file;
+  };
+  const plain = await iconPicture();
+  await xclipCopy(ctx.display, 'ghp_R2d2C3poBb8y1Wan9Kenobi0Jabba7Solo44');
+  await waitFor('the badge', async () => !(await samePicture(plain, await iconPicture())));
+  expect(await isMapped(ctx.display, main)).toBe(false);
+
+  // The banner waits in the picker for the next time it opens.
+  await invoke(ctx.page, 'show_window');
+  await waitFor('the window shown and focused', shownAndFocused);
+  expect(await ctx.page.textContent('.fw-bar-pending .fw-bar-text')).toBe(
+    'Detected GitHub Token (blocked from plaintext)',
+  );
+  await ctx.page.click('button[aria-label="Dismiss detected secret"]', { force: true });
+  await waitFor('the plain icon again', async () => samePicture(plain, await iconPicture()));
 });
 
 test('"Quit Ferrowyn" ends the process with status 0, also while the window is hidden', async () => {

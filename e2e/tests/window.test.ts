@@ -1,13 +1,17 @@
-// Window "main" as the window manager sees it: geometry, hints, close-to-hide.
+// Window "main" as the window manager sees it: geometry, hints, close-to-hide, and hiding when
+// another program's window takes the focus.
 import { beforeAll, expect, test } from 'vitest';
 import {
   activeWindow,
+  clickWindow,
   desktopSession,
   findMainWindow,
   geometry,
   invoke,
   isMapped,
+  openSettings,
   pressKeys,
+  startPasteTarget,
   waitFor,
   xdotool,
   xprop,
@@ -92,4 +96,39 @@ test('a close request hides the window; the process and the page live on', async
   expect(await page.evaluate(() => (window as unknown as { __fwMarker?: string }).__fwMarker)).toBe(
     'still here',
   );
+});
+
+test('a click into another program hides the picker; on the settings screen the window stays', async () => {
+  // An xterm beside the centred picker; it takes the focus as it starts.
+  const term = await startPasteTarget(ctx.display);
+  const showFocused = async () => {
+    await invoke(ctx.page, 'show_window');
+    await waitFor('the picker shown and focused', async () => {
+      return (await isMapped(ctx.display, main)) && (await activeWindow(ctx.display)) === main;
+    });
+  };
+  try {
+    await showFocused();
+    await clickWindow(ctx.display, term.id, 1);
+    await waitFor('the picker hidden', async () => !(await isMapped(ctx.display, main)));
+    expect(await activeWindow(ctx.display)).toBe(term.id);
+
+    await showFocused();
+    await openSettings(ctx.page);
+    await clickWindow(ctx.display, term.id, 1);
+    await waitFor('the xterm focused', async () => (await activeWindow(ctx.display)) === term.id);
+    // Still there: a click on its heading gives it the focus back. Escape then goes back to the clips,
+    // where the next click elsewhere hides the picker again.
+    await xdotool(ctx.display, 'mousemove', '--window', main, '150', '72', 'click', '1');
+    await waitFor(
+      'the picker focused again',
+      async () => (await activeWindow(ctx.display)) === main,
+    );
+    await pressKeys(ctx.display, 'Escape');
+    await waitFor('the clips again', async () => (await ctx.page.$('.fw-picker')) !== null);
+    await clickWindow(ctx.display, term.id, 1);
+    await waitFor('the picker hidden', async () => !(await isMapped(ctx.display, main)));
+  } finally {
+    term.stop();
+  }
 });

@@ -25,17 +25,20 @@ struct CommandsFixture : ::testing::Test {
             bytes.fill(0xAB);
             return StorageKey{bytes, KeyProtection::KeyFile};
         };
-        register_host_commands(registry,
-                               HostServices{state,
-                                            events,
-                                            [this] { return &window; },
-                                            fake_environment({{"XDG_SESSION_TYPE", "x11"}}),
-                                            nullptr,
-                                            nullptr,
-                                            resolver,
-                                            nullptr,
-                                            {},
-                                            "X11"});
+        register_host_commands(
+            registry, HostServices{state,
+                                   events,
+                                   [this] { return &window; },
+                                   fake_environment({{"XDG_SESSION_TYPE", "x11"}}),
+                                   nullptr,
+                                   nullptr,
+                                   resolver,
+                                   nullptr,
+                                   {},
+                                   "X11",
+                                   nullptr,
+                                   [this](bool allow) { allowed.push_back(allow); },
+                                   [this](std::string_view note) { notes.emplace_back(note); }});
     }
     CommandResult call(const char* name, const json& args = json::object()) {
         return registry.dispatch(name, args);
@@ -43,6 +46,8 @@ struct CommandsFixture : ::testing::Test {
     DesktopState state;
     RecordingEventSink events;
     FakeWindowControl window;
+    std::vector<bool> allowed;
+    std::vector<std::string> notes;
     CommandRegistry registry;
     std::string label = "Pause Capture";
     bool key_store_broken = false;
@@ -73,11 +78,25 @@ TEST_F(CommandsFixture, SetCapturePausedRejectsBadArgumentsAndLeavesTheFlag) {
 }
 
 TEST_F(CommandsFixture, WindowCommandsAnswerNull) {
+    EXPECT_EQ(call("get_window_visible").value(), false);
     EXPECT_EQ(call("show_window").value(), nullptr);
     EXPECT_TRUE(window.visible);
+    EXPECT_EQ(call("get_window_visible").value(), true);
     EXPECT_EQ(call("hide_window").value(), nullptr);
     EXPECT_FALSE(window.visible);
     EXPECT_EQ(events.events(), (std::vector<RecordedEvent>{{"picker-shown", nullptr}}));
+}
+
+TEST_F(CommandsFixture, ThePageAllowsHidingOnBlurAndSetsTheTrayNote) {
+    EXPECT_FALSE(call("set_hide_on_blur", {{"enabled", "yes"}}).ok());
+    EXPECT_EQ(call("set_hide_on_blur", {{"enabled", true}}).value(), nullptr);
+    EXPECT_EQ(call("set_hide_on_blur", {{"enabled", false}}).value(), nullptr);
+    EXPECT_EQ(allowed, (std::vector<bool>{true, false}));
+
+    EXPECT_FALSE(call("set_tray_attention").ok());
+    EXPECT_EQ(call("set_tray_attention", {{"note", "Held back GitHub Token"}}).value(), nullptr);
+    EXPECT_EQ(call("set_tray_attention", {{"note", ""}}).value(), nullptr);
+    EXPECT_EQ(notes, (std::vector<std::string>{"Held back GitHub Token", ""}));
 }
 
 TEST_F(CommandsFixture, PlatformInfoIsTheRecord) {

@@ -71,11 +71,16 @@ export function createApp(deps: AppDeps): App {
   frame.followTheme(config.get().theme);
   const recentlyDeleted = createRecentlyDeleted(timers);
   const capture = createCapture({
-    host,
     timers,
     clips,
     recentlyDeleted,
-    pendingSecret: createPendingSecretTimer(pendingSecret, timers),
+    // A held-back credential that expires unsaved is said once, when the picker next shows it.
+    pendingSecret: createPendingSecretTimer(pendingSecret, timers, (expired) => {
+      host.isWindowVisible().then(
+        (shown) => picker.secretExpired(expired.label, shown),
+        () => picker.secretExpired(expired.label, false),
+      );
+    }),
     session,
     config,
     frame,
@@ -104,6 +109,8 @@ export function createApp(deps: AppDeps): App {
     host,
     timers,
     config,
+    clips,
+    collections: () => frame.state.get().collections,
     showToast: frame.showToast,
     openSecret: vault.openSecret,
     syncNow: sync.syncNow,

@@ -16,6 +16,8 @@ test('the capture settings and the sign-in callback first, then platform and pau
     'set_keep_clipboard_on_close',
     'get_platform_info',
     'get_capture_paused',
+    'set_hide_on_blur',
+    'set_tray_attention',
     'get_launch_at_login',
   ]);
   expect(host.subscribed()).toEqual([
@@ -117,4 +119,37 @@ test('the host gets the capture settings at start and after each change, again a
   app.config.change({ hideOnCopy: true });
   await host.idle();
   expect(host.excludedApps).toEqual(['KeePassXC', 'XTerm']);
+});
+
+test('the host hides the window on focus loss only while nothing waits in it; the tray tells of a held-back secret', async () => {
+  installFreshStores();
+  const host = fakeHost();
+  const app = createApp({ host, timers: manualTimers() });
+  await startApp(app);
+  const sent = (command: string) =>
+    host.calls.filter((call) => call.command === command).map((call) => call.args[0]);
+
+  app.frame.openSettings();
+  app.frame.openPicker();
+  app.auth.form.update((form) => ({ ...form, browserBusy: true }));
+  app.auth.form.update((form) => ({ ...form, browserBusy: false }));
+  app.vault.view.update((view) => ({ ...view, sheetOpen: true }));
+  app.vault.view.update((view) => ({ ...view, sheetOpen: false }));
+  app.config.change({ hideOnBlur: false });
+  app.frame.openSettings();
+  expect(sent('set_hide_on_blur')).toEqual([true, false, true, false, true, false, true, false]);
+
+  const secret = {
+    plaintext: 'x',
+    label: 'GitHub Token',
+    kind: 'token' as const,
+    sourceDomain: null,
+  };
+  app.pendingSecret.update(() => secret);
+  app.capture.dismissPendingSecret();
+  expect(sent('set_tray_attention')).toEqual([
+    '',
+    'Held back GitHub Token from sync — open the picker to save it to the Secret Vault',
+    '',
+  ]);
 });

@@ -5,6 +5,7 @@ import { adoptLaunchAtLogin, handCaptureSettingsToHost } from '../frame';
 import { patch } from '../state';
 import { loadStoredSession } from '../storage';
 import type { App } from './createApp';
+import { followHostWindowState } from './hostFollowers';
 
 async function keep(app: App, subscription: Promise<Unlisten>): Promise<void> {
   app.disposers.add(await subscription);
@@ -59,6 +60,7 @@ export async function startApp(app: App): Promise<() => void> {
     app,
     host.onOpenDashboardRequested(() => void app.sync.openDashboard()),
   );
+  app.disposers.add(followHostWindowState(app));
   // The start-at-login entry may have been changed in the desktop's own settings meanwhile.
   await adoptLaunchAtLogin(app.config, host);
   return () => app.disposers.disposeAll();

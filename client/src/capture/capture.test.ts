@@ -155,23 +155,26 @@ describe('signed out', () => {
     ['a private key, detection on', PRIVATE_KEY, true, 'Private Key'],
     ['a private key, detection off', PRIVATE_KEY, false, 'Private Key'],
     ['a database URL with a password', DATABASE_URL, true, 'Database URL with Password'],
-  ])('%s is held back: nothing listed or stored', async (_name, secret, detect, label) => {
-    app.config.change({ autoDetectApiKeys: detect });
-    app.frame.openSettings();
-    const before = storage.entries.get(LOCAL_CLIPS_KEY);
-    await app.capture.handleClipboardChanged(textPayload(`  ${secret}  `, 'app:terminal'));
+  ])(
+    '%s is held back: nothing listed or stored, the window left where it is',
+    async (_name, secret, detect, label) => {
+      app.config.change({ autoDetectApiKeys: detect });
+      app.frame.openSettings();
+      const before = storage.entries.get(LOCAL_CLIPS_KEY);
+      await app.capture.handleClipboardChanged(textPayload(`  ${secret}  `, 'app:terminal'));
 
-    expect(app.clips.get()).toEqual([]);
-    expect(storage.entries.get(LOCAL_CLIPS_KEY)).toBe(before);
-    expect(app.pendingSecret.get()).toMatchObject({
-      plaintext: secret,
-      label,
-      sourceDomain: 'app:terminal',
-    });
-    expect(app.frame.state.get().screen).toBe('picker');
-    expect(host.commandNames()).toContain('show_window');
-    expect(toasts).toEqual([`Blocked ${label} from plaintext sync — click Save to Secret Vault`]);
-  });
+      expect(app.clips.get()).toEqual([]);
+      expect(storage.entries.get(LOCAL_CLIPS_KEY)).toBe(before);
+      expect(app.pendingSecret.get()).toMatchObject({
+        plaintext: secret,
+        label,
+        sourceDomain: 'app:terminal',
+      });
+      expect(app.frame.state.get().screen).toBe('settings');
+      expect(host.commandNames()).not.toContain('show_window');
+      expect(toasts).toEqual([`Blocked ${label} from plaintext sync — click Save to Secret Vault`]);
+    },
+  );
 
   test.each([GITHUB_TOKEN, DATABASE_URL])(
     'with detection off %s is an ordinary clip',
@@ -196,6 +199,30 @@ describe('signed out', () => {
     app.capture.dismissPendingSecret();
     expect(app.pendingSecret.get()).toBeNull();
     expect(timers.pending).toBe(1); // only the toast's timer is left
+  });
+
+  test('a pending secret that expires unsaved is said once by the picker, at once when the window is shown; a dismissed one is not', async () => {
+    await app.capture.handleClipboardChanged(textPayload(GITHUB_TOKEN));
+    app.capture.dismissPendingSecret();
+    await timers.advance(PENDING_SECRET_MS);
+    expect(app.picker.state.get().expiredSecret).toBeNull();
+    // Expired while the window was hidden: said the next time the picker comes up.
+    await app.capture.handleClipboardChanged(textPayload(GITHUB_TOKEN));
+    await timers.advance(PENDING_SECRET_MS);
+    await host.idle();
+    expect(app.picker.state.get().expiredSecret).toBe('GitHub Token');
+    app.picker.pickerShown();
+    expect(app.picker.state.get().expiredSecret).toBe('GitHub Token');
+    app.picker.pickerShown();
+    expect(app.picker.state.get().expiredSecret).toBeNull();
+    // Expired in view: that was the once.
+    host.windowVisible = true;
+    await app.capture.handleClipboardChanged(textPayload(PRIVATE_KEY));
+    await timers.advance(PENDING_SECRET_MS);
+    await host.idle();
+    expect(app.picker.state.get().expiredSecret).toBe('Private Key');
+    app.picker.pickerShown();
+    expect(app.picker.state.get().expiredSecret).toBeNull();
   });
 });
 

@@ -2,7 +2,7 @@
 // secret; signed in, the clip is uploaded and swapped for the service's copy. Also the upload queue
 // that sends the local clips the service has not confirmed yet.
 import { deleteClip, syncClips, uploadClip } from '../api';
-import type { ClipboardPayload, HostPort } from '../host';
+import type { ClipboardPayload } from '../host';
 import type { Clip } from '../records';
 import type { Dispose, Store, Timers } from '../state';
 import type { ClientConfig, StoredSession } from '../storage';
@@ -26,14 +26,13 @@ export const BROWSER_SOURCE_WAIT_MS = 900;
 export const UPLOAD_BATCH = 20;
 
 export interface CaptureDeps {
-  host: Pick<HostPort, 'showWindow'>;
   timers: Timers;
   clips: ClipListStore;
   recentlyDeleted: RecentlyDeleted;
   pendingSecret: PendingSecretTimer;
   session: Store<StoredSession | null>;
   config: Store<ClientConfig>;
-  frame: { showToast(text: string): void; openPicker(): void };
+  frame: { showToast(text: string): void };
   makeThumbnail: MakeThumbnail;
 }
 
@@ -118,8 +117,8 @@ export function createCapture(deps: CaptureDeps): CaptureArea {
             kind: verdict.kind,
             sourceDomain: payload.sourceDomain ?? null,
           });
-          frame.openPicker();
-          void deps.host.showWindow().catch(() => undefined);
+          // The window is not brought up over what the user is doing: the tray signals the
+          // held-back secret and the picker shows its banner the next time it opens.
           frame.showToast(
             `Blocked ${verdict.label} from plaintext sync — click Save to Secret Vault`,
           );

@@ -20,16 +20,22 @@ export interface PendingSecretTimer {
   dismiss(): void;
 }
 
-// When the timer fires it drops whatever is pending then, also a secret put there without it.
+// When the timer fires it drops whatever is pending then, also a secret put there without it,
+// and tells `onExpired` which one that was.
 export function createPendingSecretTimer(
   store: Store<PendingSecret | null>,
   timers: Timers,
+  onExpired?: (secret: PendingSecret) => void,
 ): PendingSecretTimer {
   const timer = timerSlot(timers);
   return {
     hold(secret) {
       store.update(() => secret);
-      timer.start(PENDING_SECRET_MS, () => store.update(() => null));
+      timer.start(PENDING_SECRET_MS, () => {
+        const expired = store.get();
+        store.update(() => null);
+        if (expired) onExpired?.(expired);
+      });
     },
     dismiss() {
       timer.cancel();

@@ -1,15 +1,24 @@
-// The footer: the picker's key hints, the vault's clipboard countdown, and who is signed in.
+// The footer: the key hints of the screen shown, the vault's clipboard countdown, and who is
+// signed in.
 import { useStore } from '../state';
+import type { Screen } from './frameState';
 import type { FrameVault } from './slots';
 
-const HINTS: readonly [string, string][] = [
-  ['↑↓', ' Move'],
-  ['↵', ' Copy'],
-  ['Tab', ' Filter'],
-  ['Esc', ' Hide'],
-];
+const HINTS: Record<Screen, readonly [string, string][]> = {
+  picker: [
+    ['↑↓', ' Move'],
+    ['↵', ' Copy'],
+    ['Space', ' View'],
+    ['Tab', ' Filter'],
+    ['Ctrl+P', ' Pin'],
+    ['Del', ' Trash'],
+    ['Esc', ' Hide'],
+  ],
+  settings: [['Esc', ' Back to clips']],
+};
 
 export interface FooterProps {
+  screen: Screen;
   email: string | null;
   vault?: FrameVault;
   openSettings(): void;
@@ -21,18 +30,18 @@ function CountdownBadge({ view }: { view: FrameVault['view'] }) {
   return <span class="badge pin">Clipboard clears in {countdown}s</span>;
 }
 
-export function Footer({ email, vault, openSettings }: FooterProps) {
+export function Footer({ screen, email, vault, openSettings }: FooterProps) {
   return (
     <footer class="footer">
       <div class="footer-hints">
-        {HINTS.map(([key, action]) => (
+        {HINTS[screen].map(([key, action]) => (
           <span key={key} class="fw-hint">
             <kbd class="kbd">{key}</kbd>
             {action}
           </span>
         ))}
       </div>
-      <div class="fw-footer-end">
+      <div class={email === null ? 'fw-footer-end fw-signed-out' : 'fw-footer-end'}>
         {vault && <CountdownBadge view={vault.view} />}
         {email !== null ? (
           <span class="fw-footer-user">● {email}</span>

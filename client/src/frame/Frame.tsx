@@ -1,5 +1,5 @@
 // The page frame: title bar, the screen (the picker slot or the settings), footer, overlays, toast.
-import { useLayoutEffect } from 'preact/hooks';
+import { useEffect, useLayoutEffect } from 'preact/hooks';
 import { useStore } from '../state';
 import { applyThemeAttribute } from './colorScheme';
 import { Footer } from './Footer';
@@ -14,6 +14,18 @@ export function Frame(props: FrameProps) {
   const session = useStore(props.session);
   // Before the browser paints, so a dark page never flashes light.
   useLayoutEffect(() => applyThemeAttribute(state.theme), [state.theme]);
+  // Escape on the settings screen goes back to the clips; the collection menu and the vault's
+  // sheets take their own Escape first and stop it.
+  useEffect(() => {
+    if (state.screen !== 'settings') return;
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key !== 'Escape' || event.isComposing || event.defaultPrevented) return;
+      event.preventDefault();
+      frame.openPicker();
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, [state.screen, frame]);
 
   return (
     <div class="fw-app">
@@ -43,7 +55,12 @@ export function Frame(props: FrameProps) {
           props.picker
         )}
       </main>
-      <Footer email={session?.user.email ?? null} vault={vault} openSettings={frame.openSettings} />
+      <Footer
+        screen={state.screen}
+        email={session?.user.email ?? null}
+        vault={vault}
+        openSettings={frame.openSettings}
+      />
       {props.overlay}
       <div class="fw-toast-slot" role="status" aria-live="polite">
         {state.toast !== null && <div class="toast-banner">{state.toast}</div>}

@@ -76,6 +76,11 @@ function BehaviorCard({ frame, state, config, host, vault }: SettingsScreenProps
         flip={() => config.change({ hideOnCopy: !settings.hideOnCopy })}
       />
       <Switch
+        label="Hide when another window is focused"
+        on={settings.hideOnBlur}
+        flip={() => config.change({ hideOnBlur: !settings.hideOnBlur })}
+      />
+      <Switch
         label="Paste into the active app after copying (Enter)"
         on={settings.pasteAfterCopy}
         flip={() => config.change({ pasteAfterCopy: !settings.pasteAfterCopy })}
@@ -108,6 +113,12 @@ function BehaviorCard({ frame, state, config, host, vault }: SettingsScreenProps
           flip={() => void toggleLaunchAtLogin(config, host, frame.showToast)}
         />
       )}
+      <Switch
+        label="Compact rows"
+        detail="One line per clip, so that more clips fit in the list"
+        on={settings.compactRows}
+        flip={() => config.change({ compactRows: !settings.compactRows })}
+      />
       <div class="fw-setting-row">
         <span class="fw-setting-label">Theme</span>
         <div class="fw-theme-tabs">

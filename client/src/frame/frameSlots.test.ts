@@ -148,3 +148,26 @@ describe('slots and operations', () => {
     expect(await page.textContent('.auth-panel .fixture-sign-in')).toBe('sign-in form');
   });
 });
+
+describe('the settings screen and the keys', () => {
+  test('Escape on the settings screen goes back to the clips; the footer hints follow the screen', async () => {
+    await mount({ screen: 'settings' });
+    expect(await page.textContent('.footer-hints')).toBe('Esc Back to clips');
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('.fixture-picker');
+    expect(await page.textContent('.footer-hints')).toBe(
+      '↑↓ Move↵ CopySpace ViewTab FilterCtrl+P PinDel TrashEsc Hide',
+    );
+    // On the picker Escape is the picker's own key; the frame leaves it alone.
+    await page.keyboard.press('Escape');
+    expect(await has('.fixture-picker')).toBe(true);
+  });
+
+  test('Escape that the collection menu takes stays on the settings screen', async () => {
+    await mount({ screen: 'settings', collections: [{ id: 'c1', name: 'Work' }] });
+    await page.click('.fw-dd-trigger');
+    await page.keyboard.press('Escape');
+    expect(await has('.fw-dd-menu')).toBe(false);
+    expect(await has('.auth-panel')).toBe(true);
+  });
+});

@@ -162,3 +162,25 @@ export async function openDesktopOAuthPage(url: string): Promise<void> {
   if (!bridge) throw new Error(SIGN_IN_NEEDS_HOST);
   await bridge.invoke('open_desktop_oauth_page', { url });
 }
+
+// Whether the window is on screen; the page's own visibility in a browser (inside the host the page
+// stays "visible" while the window is hidden).
+export async function isWindowVisible(): Promise<boolean> {
+  const bridge = hostBridge();
+  if (!bridge) return document.visibilityState === 'visible';
+  return (await bridge.invoke('get_window_visible', {})) as boolean;
+}
+
+// Whether the window hides when another window takes the focus; the host keeps it shown until the
+// page says so. Nothing in a browser.
+export async function setHideOnBlur(enabled: boolean): Promise<void> {
+  const bridge = hostBridge();
+  if (bridge) await bridge.invoke('set_hide_on_blur', { enabled });
+}
+
+// A note the tray icon shows with a badge and in its tooltip (a held-back secret), or none when
+// empty. Nothing in a browser.
+export async function setTrayAttention(note: string): Promise<void> {
+  const bridge = hostBridge();
+  if (bridge) await bridge.invoke('set_tray_attention', { note });
+}

@@ -6,12 +6,15 @@ import {
   getPlatformInfo,
   hideWindow,
   openDesktopOAuthPage,
+  isWindowVisible,
   openExternalUrl,
   pasteIntoPreviousWindow,
   setCaptureExcludedApps,
   setCapturePaused,
   setKeepClipboardOnClose,
+  setHideOnBlur,
   setLaunchAtLogin,
+  setTrayAttention,
   showWindow,
   startDesktopOAuthListener,
   startWindowDragging,
@@ -49,6 +52,9 @@ export interface HostPort {
   pasteIntoPreviousWindow: typeof pasteIntoPreviousWindow;
   setCaptureExcludedApps: typeof setCaptureExcludedApps;
   setKeepClipboardOnClose: typeof setKeepClipboardOnClose;
+  isWindowVisible: typeof isWindowVisible;
+  setHideOnBlur: typeof setHideOnBlur;
+  setTrayAttention: typeof setTrayAttention;
   onClipboardChanged: typeof onClipboardChanged;
   onPickerShown: typeof onPickerShown;
   onCapturePausedChanged: typeof onCapturePausedChanged;
@@ -76,6 +82,9 @@ export const hostPort: HostPort = {
   pasteIntoPreviousWindow,
   setCaptureExcludedApps,
   setKeepClipboardOnClose,
+  isWindowVisible,
+  setHideOnBlur,
+  setTrayAttention,
   onClipboardChanged,
   onPickerShown,
   onCapturePausedChanged,

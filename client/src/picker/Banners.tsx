@@ -1,10 +1,14 @@
-// The bars above the list: a held-back credential, a missing or expired sign-in, the vault's state.
-import { Lock, Shield, ShieldCheck, X } from 'lucide-preact';
+// The bars above the list: a held-back credential (or one that expired unsaved), a missing or
+// expired sign-in, the vault's state.
+import { Lock, Shield, ShieldAlert, ShieldCheck, X } from 'lucide-preact';
 import type { PendingSecret } from '../capture';
 import type { VaultActions } from '../contracts';
 
 export interface BannersProps {
   pendingSecret: PendingSecret | null;
+  // The label of a held-back credential dropped unsaved after its time, until dismissed.
+  expiredSecret: string | null;
+  dismissExpiredSecret(): void;
   signedIn: boolean;
   sessionExpired: boolean;
   onVaultTab: boolean;
@@ -46,6 +50,25 @@ export function Banners(props: BannersProps) {
               <X size={14} />
             </button>
           )}
+        </div>
+      )}
+      {!pendingSecret && props.expiredSecret !== null && (
+        <div class="vault-bar fw-bar-expired" role="status">
+          <ShieldAlert size={15} aria-hidden="true" />
+          <span
+            class="fw-bar-text"
+            title={`${props.expiredSecret} expired unsaved after 3 minutes — copy it again`}
+          >
+            <b>{props.expiredSecret}</b> expired unsaved after 3 minutes — copy it again
+          </span>
+          <button
+            type="button"
+            class="fw-bar-close"
+            aria-label="Dismiss expired secret"
+            onClick={props.dismissExpiredSecret}
+          >
+            <X size={14} />
+          </button>
         </div>
       )}
       {(!props.signedIn || props.sessionExpired) && (

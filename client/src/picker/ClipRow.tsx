@@ -10,8 +10,10 @@ import { rowView, sameRowClip, type LeadIcon } from './rowView';
 
 export interface ClipRowProps {
   clip: Clip;
-  // The row's place in the filtered list; below 0 the row is hidden.
+  // The row's place in the listed clips, how many are listed, and its offset in the list.
   index: number;
+  count: number;
+  top: number;
   selected: boolean;
   copied: boolean;
   collections: readonly Collection[];
@@ -19,7 +21,7 @@ export interface ClipRowProps {
   operations: RowOperations;
 }
 
-type RowBodyProps = Omit<ClipRowProps, 'index' | 'selected'>;
+type RowBodyProps = Omit<ClipRowProps, 'index' | 'count' | 'top' | 'selected'>;
 
 const LEAD_ICONS: Record<LeadIcon, typeof Lock> = {
   lock: Lock,
@@ -56,8 +58,8 @@ function RowBodyView({ clip, copied, collections, now, operations }: RowBodyProp
   );
 }
 
-// The row's content does not depend on its place, so moving, hiding or selecting a row leaves it
-// as it is; nor does an equal copy of its clip redraw it.
+// The row's content does not depend on its place, so moving or selecting a row leaves it as it
+// is; nor does an equal copy of its clip redraw it.
 const RowBody = memo(RowBodyView, (before, after) => {
   const { clip, ...rest } = after;
   return (
@@ -66,15 +68,20 @@ const RowBody = memo(RowBodyView, (before, after) => {
   );
 });
 
-function ClipRowView({ index, selected, ...body }: ClipRowProps) {
+function ClipRowView({ index, count, top, selected, ...body }: ClipRowProps) {
   const { clip, operations } = body;
+  const classes = ['clip-card'];
+  if (clip.clip_type === 'component') classes.push('fw-snip-row');
+  if (selected) classes.push('selected');
   return (
     <div
-      class={selected ? 'clip-card selected' : 'clip-card'}
-      data-idx={index >= 0 ? index : undefined}
-      hidden={index < 0}
+      class={classes.join(' ')}
+      style={{ top: `${top}px` }}
+      data-idx={index}
       role="option"
       aria-selected={selected}
+      aria-posinset={index + 1}
+      aria-setsize={count}
       onClick={(event) => operations.copy(clip, event.shiftKey)}
       // Pointer movement, not entering: a list scrolled by the keyboard under a resting pointer
       // keeps the keyboard's selection.

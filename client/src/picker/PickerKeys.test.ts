@@ -1,12 +1,13 @@
 // The picker's keyboard map with real key presses in real Chromium, scrolling the selection into
 // view, selection by the pointer and the copy button's check mark.
 import { beforeEach, describe, expect, test } from 'vitest';
-import { clip, mixedClips } from './clips.fixture';
+import { clip, mixedClips, TINY_PNG } from './clips.fixture';
 import {
   advance,
   commands,
   focusedClass,
   mount,
+  operations,
   page,
   selectedIndex,
   selectedRowIs,
@@ -71,16 +72,19 @@ describe('keyboard map', () => {
     expect(await commands()).toEqual(['hide_window']);
   });
 
-  test('Tab cycles the tabs forward (Shift too), back to "All" after the vault; the focus stays', async () => {
+  test('Tab cycles the tabs forward, back to "All" after the vault, Shift+Tab back; the focus stays', async () => {
     const seen: string[] = [];
-    for (const key of ['Tab', 'Shift+Tab', 'Tab', 'Tab', 'Tab', 'Tab', 'Tab']) {
+    for (const key of ['Tab', 'Tab', 'Tab', 'Tab', 'Tab', 'Tab', 'Tab', 'Shift+Tab', 'Shift+Tab']) {
       await page().keyboard.press(key);
       seen.push(await page().evaluate(() => globalThis.fwPicker.state().filter));
     }
-    expect(seen).toEqual(['pinned', 'component', 'code', 'image', 'link', 'secret', 'all']);
+    expect(seen).toEqual([
+      ...['pinned', 'component', 'code', 'image', 'link', 'secret', 'all'],
+      ...['secret', 'link'],
+    ]);
     expect(await focusedClass()).toBe('search-input');
     await page().keyboard.press('Tab');
-    await page().waitForSelector('.tab-btn.active >> text=Pinned');
+    await page().waitForSelector('.tab-btn.active >> text=Secret Vault');
   });
 
   test('handled keys have their default suppressed; typing is left alone', async () => {
@@ -126,6 +130,74 @@ describe('keyboard map', () => {
   });
 });
 
+describe('pin, trash and the full preview from the keyboard', () => {
+  test('Ctrl+P pins and Delete trashes the selected clip; Delete before text in the query edits it', async () => {
+    await mount({ withSync: true });
+    await page().keyboard.press('ArrowDown');
+    await page().keyboard.press('Control+p');
+    await page().keyboard.press('Delete');
+    expect(await operations()).toEqual(['togglePin code', 'trashClip code']);
+    await page().keyboard.type('ab');
+    await page().keyboard.press('ArrowLeft');
+    await page().keyboard.press('Delete');
+    expect(await page().inputValue('.search-input')).toBe('a');
+    expect(await operations()).toEqual(['togglePin code', 'trashClip code']);
+  });
+
+  const preview = () =>
+    page().evaluate(() => {
+      const shown = document.querySelector('.fw-preview');
+      if (!shown) return null;
+      const text = shown.querySelector('pre');
+      return {
+        caption: shown.querySelector('.fw-preview-caption')?.textContent,
+        text: text?.textContent ?? null,
+        whiteSpace: text ? getComputedStyle(text).whiteSpace : null,
+        image: shown.querySelector('img')?.getAttribute('src') ?? null,
+      };
+    });
+
+  test('Space and the right arrow show the whole clip; Esc, Space and the left arrow close it', async () => {
+    await mount();
+    await page().keyboard.press(' ');
+    expect(await preview()).toEqual({
+      caption: 'Text · 2 lines · 44 characters',
+      text: mixedClips()[0]?.content,
+      whiteSpace: 'pre-wrap',
+      image: null,
+    });
+    // The preview follows the selection.
+    await page().keyboard.press('ArrowDown');
+    expect((await preview())?.text).toBe(mixedClips()[1]?.content);
+    await page().keyboard.press('Escape');
+    expect(await preview()).toBeNull();
+    await page().keyboard.press('ArrowDown');
+    await page().keyboard.press('ArrowDown');
+    await page().keyboard.press('ArrowRight');
+    expect(await preview()).toMatchObject({ caption: 'Image · 2 × 2', image: TINY_PNG });
+    await page().keyboard.press('ArrowLeft');
+    expect(await preview()).toBeNull();
+    await page().keyboard.press('ArrowRight');
+    await page().keyboard.press(' ');
+    expect(await preview()).toBeNull();
+    // Neither Escape closing the preview nor anything else hid the window.
+    expect(await commands()).toEqual([]);
+    expect(await page().inputValue('.search-input')).toBe('');
+  });
+
+  test('no preview of a secret; Space in a query is a space', async () => {
+    await mount();
+    for (let i = 0; i < 8; i += 1) await page().keyboard.press('ArrowDown');
+    await page().keyboard.press('ArrowRight');
+    expect(await preview()).toBeNull();
+    await page().keyboard.press('Escape');
+    await page().keyboard.type('kube');
+    await page().keyboard.press(' ');
+    expect(await page().inputValue('.search-input')).toBe('kube ');
+    expect(await preview()).toBeNull();
+  });
+});
+
 describe('pointer and scrolling', () => {
   const many = Array.from({ length: 60 }, (_, i) => clip(`c${i}`, { content: `clip number ${i}` }));
 
@@ -154,15 +226,15 @@ describe('pointer and scrolling', () => {
 
   test('moving the pointer over a row selects it; keyboard scrolling under a resting pointer does not', async () => {
     await mount({ clips: many });
-    const box = await page().locator('[data-idx="3"]').boundingBox();
-    if (!box) throw new Error('row 3 not laid out');
+    const box = await page().locator('[data-idx="2"]').boundingBox();
+    if (!box) throw new Error('row 2 not laid out');
     await page().mouse.move(box.x + box.width / 3, box.y + box.height / 2);
     await page().mouse.move(box.x + box.width / 2, box.y + box.height / 2);
-    await selectedRowIs(3);
+    await selectedRowIs(2);
     for (let i = 0; i < 20; i += 1) await page().keyboard.press('ArrowDown');
-    await selectedRowIs(23);
+    await selectedRowIs(22);
     await page().waitForFunction(() => (document.querySelector('.clip-list')?.scrollTop ?? 0) > 0);
-    expect(await selectedIndex()).toBe(23);
+    expect(await selectedIndex()).toBe(22);
     await page().mouse.move(0, 0);
   });
 

@@ -1,8 +1,8 @@
 // The picker screen in real Chromium: banners and empty states by condition, the row lines and the
 // controls each area brings, tooltips, the language badge in both themes, the transform bar and
 // the window coming up.
-import { describe, expect, test } from 'vitest';
-import { WORK } from './clips.fixture';
+import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { clip, WORK } from './clips.fixture';
 import type { MountOptions } from './pickerPage.fixture';
 import {
   advance,
@@ -42,6 +42,16 @@ describe('banners and empty states', () => {
         'Detected GitHub Token (blocked from plaintext)',
         'Not signed in — clips are saved locally only',
       ],
+    ],
+    [
+      'a secret that expired unsaved',
+      { signedIn: true, expiredSecret: 'AWS Key' },
+      ['AWS Key expired unsaved after 3 minutes — copy it again'],
+    ],
+    [
+      'a newer pending secret in its place',
+      { signedIn: true, expiredSecret: 'AWS Key', pendingSecret: pending },
+      ['Detected GitHub Token (blocked from plaintext)'],
     ],
   ])('%s', async (_name, options, expected) => {
     await mount(options);
@@ -136,6 +146,10 @@ describe('banners and empty states', () => {
 });
 
 describe('rows', () => {
+  // Tall enough for the whole mixed list: the list builds only the rows in view.
+  beforeAll(() => page().setViewportSize({ width: 580, height: 1100 }));
+  afterAll(() => page().setViewportSize({ width: 580, height: 460 }));
+
   test('the search box, tab counts and the row lines of a mixed list', async () => {
     await mount({ collections: [WORK] });
     expect(await page().getAttribute('.search-input', 'placeholder')).toBe(
@@ -246,6 +260,66 @@ describe('rows', () => {
     await page().evaluate(() => document.documentElement.setAttribute('data-theme', 'dark'));
     expect(await badge()).toEqual(['JavaScript', 'rgb(250, 204, 21)', 'rgb(202, 138, 4)']);
     await page().evaluate(() => document.documentElement.removeAttribute('data-theme'));
+  });
+});
+
+describe('the list builds only the rows in view', () => {
+  const many = Array.from({ length: 250 }, (_, i) =>
+    clip(`c${i}`, {
+      content: `clip number ${i}`,
+      clip_type: i % 10 === 5 ? 'component' : 'text',
+    }),
+  );
+  const built = () =>
+    page().$$eval('.clip-card', (rows) => rows.map((row) => Number(row.getAttribute('data-idx'))));
+
+  test('about twenty rows of 250, rebuilt where the list is scrolled to; each row knows its place', async () => {
+    await mount({ clips: many });
+    const first = await built();
+    expect(first[0]).toBe(0);
+    expect(first.length).toBeLessThanOrEqual(20);
+    expect(await page().getAttribute('[data-idx="0"]', 'aria-setsize')).toBe('250');
+    // The whole list's height is there for the scroll bar; the wheel reaches the last row.
+    await page().hover('[data-idx="0"]');
+    for (let i = 0; i < 40 && !(await page().$('[data-idx="249"]')); i += 1) {
+      await page().mouse.wheel(0, 2000);
+    }
+    await page().waitForSelector('[data-idx="249"]');
+    const last = await built();
+    expect(last.length).toBeLessThanOrEqual(20);
+    expect(last).not.toContain(0);
+    // The row at the bottom edge sits where its place in the list puts it, after taller rows.
+    const gap = await page().evaluate(() => {
+      const list = document.querySelector('.clip-list')!.getBoundingClientRect();
+      const row = document.querySelector('[data-idx="249"]')!.getBoundingClientRect();
+      return list.bottom - row.bottom;
+    });
+    expect(gap).toBeGreaterThanOrEqual(0);
+    expect(gap).toBeLessThan(12);
+    await page().mouse.move(0, 0);
+  });
+
+  test('compact rows fit more clips in the same list', async () => {
+    await mount({ clips: many });
+    const visible = () =>
+      page().evaluate(() => {
+        const list = document.querySelector('.clip-list')!.getBoundingClientRect();
+        return [...document.querySelectorAll('.clip-card')].filter((row) => {
+          const box = row.getBoundingClientRect();
+          return box.top >= list.top && box.bottom <= list.bottom;
+        }).length;
+      });
+    const comfortable = await visible();
+    await mount({ clips: many, compactRows: true });
+    expect(await page().$('.clip-list.compact')).not.toBeNull();
+    expect(await visible()).toBeGreaterThan(comfortable);
+    // Every line of a compact row stays inside it.
+    const spill = await page().evaluate(() =>
+      [...document.querySelectorAll('.clip-card')].some(
+        (row) => row.scrollHeight > row.clientHeight,
+      ),
+    );
+    expect(spill).toBe(false);
   });
 });
 

@@ -1,6 +1,6 @@
-// The picker screen: search, filter tabs, banners, the clip list or its empty state, and the
-// transform bar, with the window-wide keyboard map while it is shown.
-import { useMemo } from 'preact/hooks';
+// The picker screen: search, filter tabs, banners, the clip list or its empty state with the full
+// preview over them, and the transform bar, with the window-wide keyboard map while it is shown.
+import { useEffect, useMemo } from 'preact/hooks';
 import type { ClipList as ClipListValue, PendingSecret } from '../capture';
 import type { FrameArea } from '../frame';
 import { createStore, useStore, type Store } from '../state';
@@ -11,8 +11,10 @@ import { Banners } from './Banners';
 import { clipTransforms } from './clipAnalysis';
 import { ClipList } from './ClipList';
 import { EmptyState } from './EmptyState';
-import { filterClips, tabCounts } from './filter';
+import { tabCounts } from './filter';
 import { FilterTabs } from './FilterTabs';
+import { prepareSearch } from './search';
+import { Preview } from './Preview';
 import type { RowOperations } from './RowActions';
 import { SearchBar } from './SearchBar';
 import { TransformBar } from './TransformBar';
@@ -44,19 +46,21 @@ export function PickerScreen(props: PickerScreenProps) {
   const { picker, sync, vault } = props;
   const state = useStore(picker.state);
   const clips = useStore(props.clips);
-  const { activeCollectionId } = useStore(props.config);
+  const { activeCollectionId, compactRows } = useStore(props.config);
   const { collections, sessionExpired, platform } = useStore(props.frame.state);
   const signedIn = useStore(props.session) !== null;
   const pendingSecret = useStore(props.pendingSecret);
   const vaultView = useStore(vault?.view ?? LOCKED_VAULT);
   const { filter, query, selectedIndex } = state;
 
-  const filtered = useMemo(
-    () => filterClips(clips, { filter, query, collections, activeCollectionId }),
-    [clips, filter, query, collections, activeCollectionId],
-  );
+  // Read through the stores above, which redraw the screen whenever the list's inputs change.
+  const filtered = picker.listed();
   const counts = useMemo(() => tabCounts(clips), [clips]);
-  const positions = useMemo(() => new Map(filtered.map((clip, at) => [clip, at])), [filtered]);
+  // While the browser has nothing else to do, never during a keystroke.
+  useEffect(() => {
+    const idle = requestIdleCallback(() => prepareSearch(clips));
+    return () => cancelIdleCallback(idle);
+  }, [clips]);
   const selected = filtered[selectedIndex] ?? null;
 
   const operations = useMemo<RowOperations>(
@@ -76,6 +80,7 @@ export function PickerScreen(props: PickerScreenProps) {
     picker,
     suspended: () => vault?.view.get().sheetOpen ?? false,
     filtered,
+    operations,
   });
 
   const onVaultTab = filter === 'secret';
@@ -99,6 +104,8 @@ export function PickerScreen(props: PickerScreenProps) {
       <FilterTabs filter={filter} counts={counts} onFilter={picker.setFilter} />
       <Banners
         pendingSecret={pendingSecret}
+        expiredSecret={state.expiredSecret}
+        dismissExpiredSecret={picker.dismissExpiredSecret}
         signedIn={signedIn}
         sessionExpired={sessionExpired}
         onVaultTab={onVaultTab}
@@ -108,24 +115,27 @@ export function PickerScreen(props: PickerScreenProps) {
         dismissPendingSecret={props.dismissPendingSecret}
         openSettings={props.frame.openSettings}
       />
-      <ClipList
-        clips={clips}
-        positions={positions}
-        selectedIndex={selectedIndex}
-        copiedClipId={state.copiedClipId}
-        collections={collections}
-        now={picker.now}
-        operations={operations}
-        scrollKey={`${filter}\u0000${query}\u0000${activeCollectionId ?? ''}`}
-      />
-      {filtered.length === 0 && (
-        <EmptyState
-          onVaultTab={onVaultTab}
-          hasQuery={query !== ''}
-          signedIn={signedIn}
-          openSettings={props.frame.openSettings}
+      <div class="fw-list-area">
+        <ClipList
+          clips={filtered}
+          selectedIndex={selectedIndex}
+          copiedClipId={state.copiedClipId}
+          collections={collections}
+          now={picker.now}
+          operations={operations}
+          compact={compactRows}
+          scrollKey={`${filter}\u0000${query}\u0000${activeCollectionId ?? ''}`}
         />
-      )}
+        {filtered.length === 0 && (
+          <EmptyState
+            onVaultTab={onVaultTab}
+            hasQuery={query !== ''}
+            signedIn={signedIn}
+            openSettings={props.frame.openSettings}
+          />
+        )}
+        {state.previewOpen && selected && <Preview clip={selected} onClose={picker.closePreview} />}
+      </div>
       <TransformBar
         transforms={clipTransforms(selected)}
         onTransform={(transform) => selected && void picker.copyTransformed(selected, transform)}

@@ -23,15 +23,18 @@ function setUp(config: Partial<ClientConfig> = {}, extra: Partial<PickerDeps> = 
   const timers = manualTimers();
   const toasts: string[] = [];
   const settings = createStore<ClientConfig>({ ...defaultClientConfig(), ...config });
+  const clips = createStore<readonly Clip[]>([]);
   const picker = createPicker({
     host,
     timers,
     config: settings,
+    clips,
+    collections: () => [],
     showToast: (text) => toasts.push(text),
     ...extra,
   });
   const hides = () => host.commandNames().filter((name) => name === 'hide_window').length;
-  return { host, timers, toasts, settings, picker, hides };
+  return { host, timers, toasts, settings, clips, picker, hides };
 }
 
 const text = clip('t', { content: '  two words ' });
@@ -358,19 +361,66 @@ describe('selection and the window coming up', () => {
     expect(selectedAfter(() => settings.update((c) => ({ ...c, hideOnCopy: false })))).toBe(3);
   });
 
-  test('"picker-shown": first row, focus 20 ms later, a silent sync; query and filter stay', async () => {
+  test('query and filter changes close the preview; moving the selection keeps it', () => {
+    const { picker } = setUp();
+    picker.openPreview();
+    picker.select(2);
+    expect(picker.state.get().previewOpen).toBe(true);
+    picker.setQuery('ab');
+    expect(picker.state.get().previewOpen).toBe(false);
+    picker.openPreview();
+    picker.setFilter('code');
+    expect(picker.state.get().previewOpen).toBe(false);
+  });
+
+  test('"picker-shown": newest unpinned row, preview closed, focus 20 ms later, a silent sync; query and filter stay', async () => {
     const syncs: { withMessages: boolean }[] = [];
-    const { picker, timers } = setUp({}, { syncNow: async (options) => void syncs.push(options) });
+    const { picker, timers, clips } = setUp(
+      {},
+      { syncNow: async (options) => void syncs.push(options) },
+    );
+    clips.update(() => [
+      clip('pinned-a', { clip_type: 'code', content: 'npm ci', is_pinned: true }),
+      clip('pinned-b', { clip_type: 'code', content: 'npm test', is_pinned: true }),
+      clip('newest', { clip_type: 'code', content: 'npm run build' }),
+      clip('older', { clip_type: 'code', content: 'npm run lint' }),
+    ]);
     picker.setQuery('npm');
     picker.setFilter('code');
-    picker.select(2);
+    picker.select(3);
+    picker.openPreview();
     picker.pickerShown();
-    expect(picker.state.get()).toMatchObject({ selectedIndex: 0, query: 'npm', filter: 'code' });
+    expect(picker.state.get()).toMatchObject({
+      selectedIndex: 2,
+      previewOpen: false,
+      query: 'npm',
+      filter: 'code',
+    });
+    expect(picker.listed()[2]?.id).toBe('newest');
     expect(syncs).toEqual([{ withMessages: false }]);
     await timers.advance(FOCUS_AFTER_SHOWN_MS - 1);
     expect(picker.state.get().focusRequests).toBe(0);
     await timers.advance(1);
     expect(picker.state.get().focusRequests).toBe(1);
+  });
+
+  test('"picker-shown" with only pinned clips listed, or none, selects the first row', () => {
+    const { picker, clips } = setUp();
+    picker.select(1);
+    picker.pickerShown();
+    expect(picker.state.get().selectedIndex).toBe(0);
+    clips.update(() => [clip('p', { is_pinned: true }), clip('q', { is_pinned: true })]);
+    picker.select(1);
+    picker.pickerShown();
+    expect(picker.state.get().selectedIndex).toBe(0);
+  });
+
+  test('a dismissed note about an expired held-back secret does not come back', () => {
+    const { picker } = setUp();
+    picker.secretExpired('AWS Key', false);
+    picker.dismissExpiredSecret();
+    picker.pickerShown();
+    expect(picker.state.get().expiredSecret).toBeNull();
   });
 
   test('the window shown again within the hide delay of a copy stays shown', async () => {

@@ -1,4 +1,4 @@
-// Filtering the clip list: collection against the vault tab, tabs, the search over the joined fields, counts.
+// Filtering the clip list: collection against the vault tab, tabs, a search within them, counts.
 import { describe, expect, test } from 'vitest';
 import type { Collection } from '../records';
 import { clip } from './clips.fixture';
@@ -68,21 +68,12 @@ describe('filterClips', () => {
       { query: '  \t ' },
       ['plain', 'code', 'snip', 'image', 'link', 'secret', 'noted'],
     ],
-    ['trimmed and case-insensitive', { query: '  HELLO ' }, ['plain']],
     [
       '#desktop finds every desktop capture',
       { query: '#desktop' },
       ['plain', 'code', 'snip', 'image', 'link', 'secret', 'noted'],
     ],
-    ['a tag', { query: '#ops' }, ['noted']],
-    ['source domain', { query: 'a.test' }, ['link']],
-    ['secret label', { query: 'aws key' }, ['secret']],
-    ['shortcut, an empty secret label, then the note', { query: 'beta  gamma' }, ['noted']],
-    ['across the boundary of content and an empty source', { query: 'alpha  beta' }, ['noted']],
-    ['a single space does not bridge an empty field', { query: 'alpha beta' }, []],
-    ['the note joins the first tag', { query: 'gamma #desktop' }, ['noted']],
     ['a loaded collection name', { query: 'work stuff' }, ['plain', 'image']],
-    ['the last tag joins the collection name', { query: '#desktop work' }, ['plain', 'image']],
     ['search within a tab', { query: 'build', filter: 'code' }, ['code']],
   ])('%s', (_name, input, expected) => {
     expect(ids(input)).toEqual(expected);

@@ -1,5 +1,6 @@
 // The picker's filter tabs and the filtering of the clip list by collection, tab and search query.
 import type { Clip, Collection } from '../records';
+import { parseQuery, searchClips } from './search';
 
 export type PickerFilter = 'all' | 'pinned' | 'component' | 'code' | 'image' | 'link' | 'secret';
 
@@ -21,10 +22,11 @@ export const FILTER_TABS: readonly FilterTab[] = [
   { id: 'secret', label: 'Secret Vault', counted: true },
 ];
 
-// The tab after `filter`; after "secret" comes "all" again.
-export function nextFilter(filter: PickerFilter): PickerFilter {
+// The tab after `filter` (or before it, `step` -1); after "secret" comes "all" again.
+export function nextFilter(filter: PickerFilter, step: 1 | -1 = 1): PickerFilter {
   const at = FILTER_TABS.findIndex((tab) => tab.id === filter);
-  return FILTER_TABS[(at + 1) % FILTER_TABS.length]?.id ?? 'all';
+  const count = FILTER_TABS.length;
+  return FILTER_TABS[(at + step + count) % count]?.id ?? 'all';
 }
 
 export function keepsInTab(clip: Clip, filter: PickerFilter): boolean {
@@ -62,44 +64,18 @@ export interface FilterInput {
   activeCollectionId: string | null;
 }
 
-// The searchable fields of a clip, lower-cased; the collection name is added per filtering since
-// the loaded collections change independently of the clip.
-const fieldTexts = new WeakMap<Clip, string>();
-
-function clipFieldText(clip: Clip): string {
-  let text = fieldTexts.get(clip);
-  if (text === undefined) {
-    const tags = Array.isArray(clip.tags) ? clip.tags.map((tag) => `#${tag}`) : [];
-    text = [
-      clip.content ?? '',
-      clip.source_domain ?? '',
-      clip.shortcut ?? '',
-      clip.secret_label ?? '',
-      clip.note ?? '',
-      ...tags,
-    ]
-      .join(' ')
-      .toLowerCase();
-    fieldTexts.set(clip, text);
-  }
-  return text;
-}
-
-// The clips the picker lists, in the list's order. A query matches anywhere in the joined fields,
-// so it may span the boundary of two adjacent fields.
+// The clips the picker lists: the collection and the tab keep theirs in the list's order, and a
+// query then keeps those that match every word, best matches first (see search.ts).
 export function filterClips(clips: readonly Clip[], input: FilterInput): Clip[] {
   const { filter, activeCollectionId } = input;
-  const query = input.query.trim().toLowerCase();
-  const collectionNames = new Map(
-    input.collections.map((collection) => [collection.id, collection.name.toLowerCase()]),
-  );
-  return clips.filter((clip) => {
+  const kept = clips.filter((clip) => {
     if (activeCollectionId !== null && filter !== 'secret') {
       if (clip.collection_id !== activeCollectionId) return false;
     }
-    if (!keepsInTab(clip, filter)) return false;
-    if (query === '') return true;
-    const name = clip.collection_id != null ? collectionNames.get(clip.collection_id) : undefined;
-    return `${clipFieldText(clip)} ${name ?? ''}`.includes(query);
+    return keepsInTab(clip, filter);
   });
+  const names = new Map(input.collections.map((collection) => [collection.id, collection.name]));
+  return searchClips(kept, parseQuery(input.query), (clip) =>
+    clip.collection_id != null ? names.get(clip.collection_id) : undefined,
+  );
 }

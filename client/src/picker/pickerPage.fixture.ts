@@ -21,7 +21,10 @@ export interface MountOptions {
   signedIn?: boolean;
   sessionExpired?: boolean;
   hideOnCopy?: boolean;
+  compactRows?: boolean;
   pendingSecret?: PendingSecret | null;
+  // The label of a held-back secret that expired unsaved.
+  expiredSecret?: string;
   // Which of the other areas are there; absent areas leave their controls out.
   withSync?: boolean;
   withVault?: boolean;
@@ -56,6 +59,7 @@ function mount(options: MountOptions) {
   const config = createStore<ClientConfig>({
     ...defaultClientConfig(),
     hideOnCopy: options.hideOnCopy ?? true,
+    compactRows: options.compactRows ?? false,
     activeCollectionId: options.activeCollectionId ?? null,
   });
   const vaultView = createStore<VaultView>({
@@ -76,10 +80,13 @@ function mount(options: MountOptions) {
     togglePin: async (clip) => void operations.push(`togglePin ${clip.id}`),
     trashClip: async (clip) => void operations.push(`trashClip ${clip.id}`),
   };
+  const clips = createClipListStore(options.clips, () => undefined);
   const picker = createPicker({
     host,
     timers,
     config,
+    clips,
+    collections: () => frame.state.get().collections,
     showToast: (text) => {
       toasts.push(text);
       frame.showToast(text);
@@ -87,8 +94,8 @@ function mount(options: MountOptions) {
     openSecret: options.withVault ? vault.openSecret : undefined,
     syncNow: async (sync) => void operations.push(`syncNow ${sync.withMessages}`),
   });
-  const clips = createClipListStore(options.clips, () => undefined);
   const pendingSecret = createStore<PendingSecret | null>(options.pendingSecret ?? null);
+  if (options.expiredSecret) picker.secretExpired(options.expiredSecret, true);
   render(
     h(PickerScreen, {
       picker,

@@ -33,7 +33,8 @@ const SHOWN_TEXT_LIMIT = 400;
 const DATA_IMAGE = /^data:image\//i;
 const ENCRYPTABLE_TYPES = new Set(['text', 'code', 'link']);
 
-function dataImage(value: unknown): string | null {
+// A picture's data URL, or null for anything else.
+export function dataImage(value: unknown): string | null {
   return typeof value === 'string' && DATA_IMAGE.test(value) ? value : null;
 }
 

@@ -4,6 +4,8 @@ import { useLayoutEffect, useRef } from 'preact/hooks';
 import type { Clip } from '../records';
 import type { PickerArea } from './area';
 import { pickerKeyCommand, type PickerCommand } from './keys';
+import { canPreview } from './previewView';
+import type { RowOperations } from './RowActions';
 
 export interface PickerKeysInput {
   picker: PickerArea;
@@ -11,19 +13,43 @@ export interface PickerKeysInput {
   suspended(): boolean;
   // The list as last drawn.
   filtered: readonly Clip[];
+  // Pin and trash, the same the row's buttons run; without them those keys do nothing.
+  operations: Pick<RowOperations, 'togglePin' | 'trashClip'>;
+}
+
+// Whether the search field (or whatever text field has the focus) has nothing after its caret,
+// so that Delete and the right arrow would do nothing there.
+function caretAtEnd(): boolean {
+  const field = document.activeElement;
+  if (!(field instanceof HTMLInputElement || field instanceof HTMLTextAreaElement)) return true;
+  const { selectionStart, selectionEnd, value } = field;
+  return selectionStart === selectionEnd && (selectionEnd ?? value.length) === value.length;
 }
 
 function run(command: PickerCommand, input: PickerKeysInput): void {
-  const { picker, filtered } = input;
+  const { picker, filtered, operations } = input;
+  const selected = filtered[picker.state.get().selectedIndex];
   switch (command.kind) {
     case 'select':
       picker.select(command.index);
       return;
-    case 'copy': {
-      const clip = filtered[picker.state.get().selectedIndex];
-      if (clip) void picker.copyClip(clip, { shift: command.shift, enter: true });
+    case 'copy':
+      if (selected) void picker.copyClip(selected, { shift: command.shift, enter: true });
       return;
-    }
+    case 'togglePin':
+      if (selected) operations.togglePin?.(selected);
+      return;
+    case 'trash':
+      if (!selected || !operations.trashClip) return;
+      operations.trashClip(selected);
+      picker.select(command.selectAfter);
+      return;
+    case 'openPreview':
+      picker.openPreview();
+      return;
+    case 'closePreview':
+      picker.closePreview();
+      return;
     case 'clearQuery':
       picker.setQuery('');
       return;
@@ -44,7 +70,8 @@ export function usePickerKeys(input: PickerKeysInput): void {
     const onKey = (event: KeyboardEvent) => {
       const current = latest.current;
       if (current.suspended()) return;
-      const { selectedIndex, query, filter } = current.picker.state.get();
+      const { selectedIndex, query, filter, previewOpen } = current.picker.state.get();
+      const selected = current.filtered[selectedIndex];
       const command = pickerKeyCommand(
         {
           key: event.key,
@@ -53,7 +80,15 @@ export function usePickerKeys(input: PickerKeysInput): void {
           shift: event.shiftKey,
           composing: event.isComposing,
         },
-        { selectedIndex, listLength: current.filtered.length, query, filter },
+        {
+          selectedIndex,
+          listLength: current.filtered.length,
+          query,
+          filter,
+          previewable: selected !== undefined && canPreview(selected),
+          previewOpen,
+          caretAtEnd: caretAtEnd(),
+        },
       );
       if (!command) return;
       event.preventDefault();

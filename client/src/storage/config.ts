@@ -22,6 +22,11 @@ export interface ClientConfig {
   keepClipboardOnClose: boolean;
   // Window classes (for example "KeePassXC", "XTerm") whose copies the host never captures.
   excludedAppClasses: string[];
+  // The window hides when another window takes the focus (not while a sheet, the settings
+  // screen or a browser sign-in waits).
+  hideOnBlur: boolean;
+  // Smaller rows of one text line, so that more clips fit in the list.
+  compactRows: boolean;
 }
 
 export function defaultClientConfig(): ClientConfig {
@@ -35,6 +40,8 @@ export function defaultClientConfig(): ClientConfig {
     pasteAfterCopy: false,
     keepClipboardOnClose: true,
     excludedAppClasses: [],
+    hideOnBlur: true,
+    compactRows: false,
   };
 }
 
@@ -63,6 +70,8 @@ export function loadClientConfig(): ClientConfig {
     pasteAfterCopy: storedFlag(stored.pasteAfterCopy, false),
     keepClipboardOnClose: storedFlag(stored.keepClipboardOnClose, true),
     excludedAppClasses: appClassList(stored.excludedAppClasses),
+    hideOnBlur: storedFlag(stored.hideOnBlur, true),
+    compactRows: storedFlag(stored.compactRows, false),
   };
 }
 

@@ -35,6 +35,8 @@ const DEFAULTS = {
   pasteAfterCopy: false,
   keepClipboardOnClose: true,
   excludedAppClasses: [],
+  hideOnBlur: true,
+  compactRows: false,
 };
 
 function clip(index: number, metadata: Clip['metadata'] = null): Clip {
@@ -91,11 +93,15 @@ const cases: StoreCase[] = [
     name: 'stored switches keep their values, launchAtLogin only when true; a wrong type reads as the default',
     stored: {
       [CONFIG_KEY]:
-        '{"hideOnCopy":false,"autoDetectApiKeys":false,"launchAtLogin":true,"pasteAfterCopy":true}',
+        '{"hideOnCopy":false,"autoDetectApiKeys":false,"launchAtLogin":true,"pasteAfterCopy":true,' +
+        '"hideOnBlur":false,"compactRows":true}',
     },
     run: () => {
       const stored = loadClientConfig();
-      storage.setItem(CONFIG_KEY, '{"hideOnCopy":0,"launchAtLogin":1,"pasteAfterCopy":"true"}');
+      storage.setItem(
+        CONFIG_KEY,
+        '{"hideOnCopy":0,"launchAtLogin":1,"pasteAfterCopy":"true","hideOnBlur":null,"compactRows":1}',
+      );
       return [stored, loadClientConfig()];
     },
     expected: [
@@ -105,6 +111,8 @@ const cases: StoreCase[] = [
         autoDetectApiKeys: false,
         launchAtLogin: true,
         pasteAfterCopy: true,
+        hideOnBlur: false,
+        compactRows: true,
       },
       DEFAULTS,
     ],

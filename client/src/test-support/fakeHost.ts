@@ -38,6 +38,8 @@ export interface FakeHost extends HostPort {
   // The capture settings the page handed over.
   excludedApps: string[];
   keepClipboardOnClose: boolean;
+  // What "get_window_visible" answers.
+  windowVisible: boolean;
   platform: PlatformInfo;
   emit(event: 'clipboard-changed', payload: ClipboardPayload): void;
   emit(event: 'capture-paused-changed', payload: boolean): void;
@@ -116,6 +118,7 @@ export function fakeHost(): FakeHost {
     launchAtLogin: false,
     excludedApps: [],
     keepClipboardOnClose: true,
+    windowVisible: false,
     platform: fakePlatformInfo(),
     isInsideHost: () => true,
     getPlatformInfo: () => command('get_platform_info', [], () => host.platform),
@@ -157,6 +160,9 @@ export function fakeHost(): FakeHost {
       command('set_keep_clipboard_on_close', [enabled], () => {
         host.keepClipboardOnClose = enabled;
       }),
+    isWindowVisible: () => command('get_window_visible', [], () => host.windowVisible),
+    setHideOnBlur: (enabled) => command('set_hide_on_blur', [enabled], () => undefined),
+    setTrayAttention: (note) => command('set_tray_attention', [note], () => undefined),
     onClipboardChanged: (handler) => subscribe('clipboard-changed', handler),
     onPickerShown: (handler) => subscribe('picker-shown', () => handler()),
     onCapturePausedChanged: (handler) => subscribe('capture-paused-changed', handler),

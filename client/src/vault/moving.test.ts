@@ -52,12 +52,12 @@ describe('with the vault unlocked', () => {
     await rig.vault.encryptClipToVault(clip);
 
     const [top, ...rest] = rig.clips.get();
-    expect(top).toMatchObject({ is_secret: true, secret_label: 'desktop:linux Secret' });
+    expect(top).toMatchObject({ is_secret: true, secret_label: '.env Secret' });
     expect(rest.map((other) => other.id)).toEqual(['local_other']);
     const rows = await serviceRows(rig.email);
     expect(rows.map((row) => String(row.content).startsWith('enc:v2:'))).toEqual([true, true]);
     expect(JSON.stringify(rows)).not.toContain('hunter2');
-    expect(rig.toasts).toEqual(['Encrypted & moved "desktop:linux Secret" to Secret Vault!']);
+    expect(rig.toasts).toEqual(['Encrypted & moved ".env Secret" to Secret Vault!']);
   });
 
   test('a clip already on the service is encrypted in place and its answer goes on top', async () => {
@@ -80,7 +80,10 @@ describe('with the vault unlocked', () => {
     await rig.vault.encryptClipToVault(clip);
 
     expect(rig.clips.get().map((shown) => shown.id)).toEqual([clip.id, 'local_first']);
-    expect(rig.clips.get()[0]).toMatchObject({ is_secret: true, secret_label: 'Private Link' });
+    expect(rig.clips.get()[0]).toMatchObject({
+      is_secret: true,
+      secret_label: 'Link to internal.example',
+    });
     const [row] = (await serviceRows(rig.email)).filter((candidate) => candidate.id === clip.id);
     expect(String(row?.content)).toMatch(/^enc:v2:[0-9a-f]{24}:[0-9a-f]+$/);
   });
@@ -105,7 +108,7 @@ describe('with the vault locked', () => {
     await rig.vault.encryptClipToVault(clip);
     expect(rig.pending.get()).toEqual({
       plaintext: 'a private note',
-      label: 'Encrypted Note',
+      label: 'a private note',
       kind: 'note',
       sourceDomain: null,
       existingClipId: clip.id,
@@ -115,7 +118,7 @@ describe('with the vault locked', () => {
     rig.vault.setPassphrase(PASSPHRASE);
     await rig.vault.submitUnlockAndSave();
     expect(rig.clips.get()).toHaveLength(1);
-    expect(rig.clips.get()[0]).toMatchObject({ is_secret: true, secret_label: 'Encrypted Note' });
+    expect(rig.clips.get()[0]).toMatchObject({ is_secret: true, secret_label: 'a private note' });
     expect(rig.vault.view.get().sheetOpen).toBe(false);
   });
 

@@ -9,21 +9,35 @@ const textClip = (fields: Partial<Clip>) =>
   clip('c1', { content: 'hello there', source_domain: null, ...fields });
 
 describe('moving a clip into the vault', () => {
-  test.each([
-    ['text', null, 'Encrypted Note', 'note'],
-    [undefined, null, 'Encrypted Note', 'note'],
-    ['code', null, 'Encrypted Code', 'env'],
-    ['link', null, 'Private Link', 'token'],
-    ['code', 'desktop:linux', 'desktop:linux Secret', 'env'],
-  ])('a %s clip from %s is labelled %s with kind %s', (clip_type, source_domain, label, kind) => {
-    expect(secretForClip(textClip({ clip_type: clip_type as string, source_domain }))).toEqual({
-      plaintext: 'hello there',
-      label,
-      kind,
-      sourceDomain: source_domain,
-      existingClipId: 'c1',
-    });
-  });
+  test.each<[string | undefined, string, string | null, string, string]>([
+    ['text', 'hello there', null, 'hello there', 'note'],
+    [undefined, 'hello there', 'desktop:linux', 'hello there', 'note'],
+    ['text', 'Standup notes: ship the picker on Friday', null, 'Standup notes: ship the…', 'note'],
+    ['text', 'my bank password is hunter2', null, 'my bank password is…', 'note'],
+    ['text', 'my pin 4242 for the card', null, 'my pin…', 'note'],
+    ['text', 'x9f8-a7b6-c5d4', null, 'Encrypted Note', 'note'],
+    ['code', 'def handler(event):\n    return event\n', 'app:Code', 'Python snippet', 'env'],
+    ['code', '{{ x9 }} => [[ y8 ]] ;', null, 'Encrypted Code', 'env'],
+    ['link', 'https://internal.example/reset?token=abc', null, 'Link to internal.example', 'token'],
+    [
+      'code',
+      'DATABASE_PASSWORD=hunter2-but-much-longer-9f8e7d',
+      'desktop:linux',
+      '.env Secret',
+      'env',
+    ],
+  ])(
+    'a %s clip "%s" from %s is labelled "%s" with kind %s',
+    (clip_type, content, source_domain, label, kind) => {
+      expect(secretForClip(textClip({ clip_type, content, source_domain }))).toEqual({
+        plaintext: content,
+        label,
+        kind,
+        sourceDomain: source_domain,
+        existingClipId: 'c1',
+      });
+    },
+  );
 
   test('a detected credential names itself, and the content goes in untrimmed', () => {
     const content = '  ghp_R2d2C3poBb8y1Wan9Kenobi0Jabba7Solo44\n';

@@ -1,6 +1,12 @@
 // The vault's pure decisions: which key information can unlock, how failures read, how a clip
 // becomes a secret, and how long a revealed secret's mask is.
-import { assessSensitivity, isVaultAuthenticationError, type SecretKind } from '@ferrowyn/analysis';
+import {
+  assessSensitivity,
+  codeLanguageBadge,
+  EXTRA_SECRET_RULES,
+  isVaultAuthenticationError,
+  type SecretKind,
+} from '@ferrowyn/analysis';
 import type { PendingSecret } from '../capture';
 import type { Clip, VaultKeyInfo } from '../records';
 import { failureMessage } from '../state';
@@ -67,23 +73,63 @@ const FALLBACK_BY_TYPE: Record<string, { kind: SecretKind; label: string }> = {
   text: { kind: 'note', label: 'Encrypted Note' },
 };
 
+// A label is at most this many words, and never longer than this.
+const LABEL_WORDS = 4;
+const LABEL_LENGTH = 32;
+// A word of letters with at most light punctuation: anything with digits or symbols may be the
+// secret itself, which the label (stored and shown in the clear) must never carry.
+const PLAIN_WORD = /^[\p{L}][\p{L}'’-]*[.,:;!?]?$/u;
+
+// The first plain words of a text, up to the first word that is not one; null when it has none.
+export function firstWords(text: string): string | null {
+  const words = text.trim().split(/\s+/);
+  const kept: string[] = [];
+  for (const word of words) {
+    if (kept.length === LABEL_WORDS || !PLAIN_WORD.test(word)) break;
+    if ([...kept, word].join(' ').length > LABEL_LENGTH) break;
+    kept.push(word);
+  }
+  if (kept.length === 0) return null;
+  const label = kept.join(' ').replace(/[.,:;!?]$/, '');
+  return kept.length < words.length ? `${label}…` : label;
+}
+
+function linkHost(text: string): string | null {
+  try {
+    return new URL(text.trim()).hostname || null;
+  } catch {
+    return null;
+  }
+}
+
+// What a clip without a detected credential is called in the vault: its language, the site it
+// links to, or its first words; the type's name when none of these says anything.
+function kindLabel(clip: Clip, type: string): string | null {
+  if (type === 'code') {
+    const language = codeLanguageBadge(clip.content, null);
+    if (language.id !== 'code') return `${language.label} snippet`;
+  }
+  if (type === 'link') {
+    const host = linkHost(clip.content);
+    if (host) return `Link to ${host}`;
+  }
+  return firstWords(clip.content);
+}
+
 // The pending secret that moving `clip` into the vault saves, or null for secrets, images and
-// components. A detected credential names itself; otherwise the source or the clip type does.
+// components. A detected credential names itself (by the same rules capture holds them back with);
+// otherwise the clip's kind or first words do, never its source tag, which every desktop capture
+// shares.
 export function secretForClip(clip: Clip): PendingSecret | null {
   if (!canMoveToVault(clip)) return null;
-  const verdict = assessSensitivity(clip.content);
-  const fallback = FALLBACK_BY_TYPE[clip.clip_type || 'text'] ?? FALLBACK_BY_TYPE.text!;
-  const sourceDomain = clip.source_domain || null;
-  const label = verdict.isSensitive
-    ? verdict.label
-    : sourceDomain
-      ? `${sourceDomain} Secret`
-      : fallback.label;
+  const verdict = assessSensitivity(clip.content, { customRules: EXTRA_SECRET_RULES });
+  const type = clip.clip_type || 'text';
+  const fallback = FALLBACK_BY_TYPE[type] ?? FALLBACK_BY_TYPE.text!;
   return {
     plaintext: clip.content,
-    label,
+    label: verdict.isSensitive ? verdict.label : (kindLabel(clip, type) ?? fallback.label),
     kind: verdict.isSensitive ? verdict.kind : fallback.kind,
-    sourceDomain,
+    sourceDomain: clip.source_domain || null,
     existingClipId: clip.id,
   };
 }

@@ -126,6 +126,28 @@ void register_host_commands(CommandRegistry& registry, const HostServices& host)
                      return host.previous_window->paste(host.find_main_window);
                  })
                                       : not_available(kPasteCommand));
+
+    // --- get_window_visible (added command: whether the window is on screen)
+    // ---------------------- The page's own visibility stays "visible" while the window is hidden.
+    registry.add("get_window_visible", {}, [host](const json&) -> CommandResult {
+        WindowControl* window = host.find_main_window ? host.find_main_window() : nullptr;
+        return ordered_json(window != nullptr && window->is_visible().value_or(false));
+    });
+
+    // --- set_hide_on_blur (added command: the page allows hiding when the focus goes away) -------
+    registry.add("set_hide_on_blur", {{"enabled", ArgType::Boolean}},
+                 [host](const json& args) -> CommandResult {
+                     if (host.hide_on_blur) host.hide_on_blur(args.at("enabled").get<bool>());
+                     return ordered_json(nullptr);
+                 });
+
+    // --- set_tray_attention (added command: a badge and a tooltip line on the tray icon) --------
+    registry.add("set_tray_attention", {{"note", ArgType::String}},
+                 [host](const json& args) -> CommandResult {
+                     if (host.tray_attention)
+                         host.tray_attention(args.at("note").get<std::string>());
+                     return ordered_json(nullptr);
+                 });
 }
 
 }  // namespace ferrowyn

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bridge/command_registry.h"
@@ -42,6 +43,11 @@ struct HostServices {
     // Opens the browser sign-in page; without it "open_desktop_oauth_page" answers "not
     // available".
     const BrowserLauncher* signin_browser = nullptr;
+    // Whether the window may hide on focus loss, as the page allows it; without it the command
+    // only answers.
+    std::function<void(bool allowed)> hide_on_blur = {};
+    // Shows the page's note on the tray icon (empty: none); without it the command only answers.
+    std::function<void(std::string_view note)> tray_attention = {};
 };
 
 void register_host_commands(CommandRegistry& registry, const HostServices& host);

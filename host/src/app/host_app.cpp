@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QUrl>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -58,6 +59,7 @@ HostApp::~HostApp() {
     desktop_shortcut_.reset();
     hotkey_.reset();
     tray_.reset();
+    main_window_.reset();
     window_control_.reset();
     previous_window_.reset();
     focus_.reset();
@@ -69,9 +71,7 @@ HostApp::~HostApp() {
 }
 
 Status HostApp::start() {
-    const WindowLookup find_main_window = [this]() -> WindowControl* {
-        return window_control_.get();
-    };
+    const WindowLookup find_main_window = [this]() -> WindowControl* { return main_window_.get(); };
     // Clipboard and sign-in: the watcher itself starts in the setup hook.
     PlatformClipboard system_clipboard = open_clipboard(decode_image);
     std::cerr << system_clipboard.reason << '\n';
@@ -100,7 +100,7 @@ Status HostApp::start() {
                 QMetaObject::invokeMethod(
                     QCoreApplication::instance(),
                     [this] {
-                        if (WindowControl* window = window_control_.get()) present_window(*window);
+                        if (WindowControl* window = main_window_.get()) present_window(*window);
                     },
                     Qt::QueuedConnection);
             }},
@@ -132,7 +132,13 @@ Status HostApp::start() {
                          return session_notes({is_wayland_session(system_environment()),
                                                clipboard_way_, desktop_shortcut_bound_});
                      },
-                     std::string(clipboard_way_label(clipboard_way_)), signin_browser_.get()});
+                     std::string(clipboard_way_label(clipboard_way_)), signin_browser_.get(),
+                     [this](bool allowed) {
+                         if (main_window_) main_window_->set_allowed(allowed);
+                     },
+                     [this](std::string_view note) {
+                         if (tray_) tray_->set_attention(note);
+                     }});
 
     page_ = std::make_unique<WebPage>(profile_.get(), context_.own_origin);
     page_->setWebChannel(channel_.get());
@@ -148,6 +154,19 @@ Status HostApp::start() {
     window_ = std::make_unique<MainWindow>();
     window_->setPage(page_.get());
     window_control_ = std::make_unique<QtWindowControl>(*window_, focus_.get());
+    main_window_ = std::make_unique<BlurHidingWindow>(*window_control_);
+    // Where the focus went is looked at a moment later: a key grab or the window manager takes
+    // it only for a moment. The window system's own report comes first; Qt's activation, which
+    // was seen to miss a change after the window was shown again, covers the rest.
+    const auto look_where_the_focus_went = [this] {
+        QTimer::singleShot(blur_hide_delay_ms, window_.get(),
+                           [this, lost = main_window_->focus_lost()] {
+                               static_cast<void>(main_window_->focus_left(lost));
+                           });
+    };
+    focus_->watch_focus_loss(static_cast<NativeWindowId>(window_->winId()),
+                             look_where_the_focus_went);
+    window_->on_deactivated(look_where_the_focus_went);
     window_->load(context_.start_url);
     window_->place_centred();
     window_->show();
@@ -157,9 +176,7 @@ Status HostApp::start() {
 }
 
 Status HostApp::setup_hook() {
-    const WindowLookup find_main_window = [this]() -> WindowControl* {
-        return window_control_.get();
-    };
+    const WindowLookup find_main_window = [this]() -> WindowControl* { return main_window_.get(); };
 
     // 1-3. The tray menu, its "pause" item in the shared state, the tray icon.
     // Each way of bringing the picker up remembers where the user was, for pasting there.
@@ -212,12 +229,12 @@ void HostApp::set_up_hotkeys() {
 }
 
 void HostApp::toggle_picker_window() {
-    toggle_picker([this]() -> WindowControl* { return window_control_.get(); }, *events_,
+    toggle_picker([this]() -> WindowControl* { return main_window_.get(); }, *events_,
                   [this] { previous_window_->remember(); });
 }
 
 void HostApp::show_picker_window() {
-    show_picker([this]() -> WindowControl* { return window_control_.get(); }, *events_,
+    show_picker([this]() -> WindowControl* { return main_window_.get(); }, *events_,
                 [this] { previous_window_->remember(); });
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/app_context.h"
+#include "app/blur_hiding_window.h"
 #include "app/previous_window.h"
 #include "bridge/command_registry.h"
 #include "bridge/qt_event_sink.h"
@@ -66,6 +67,9 @@ class HostApp {
     SystemClock clock_;
     std::unique_ptr<PreviousWindow> previous_window_;
     std::unique_ptr<QtWindowControl> window_control_;
+    // What the toggle, the tray and the commands show and hide: window_control_, hiding itself
+    // on focus loss.
+    std::unique_ptr<BlurHidingWindow> main_window_;
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<GlobalHotkey> hotkey_;
     std::unique_ptr<DesktopShortcut> desktop_shortcut_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -53,6 +54,11 @@ class InputFocus : public InputFocusProbe {
     // Presses and releases the keystroke wherever the focus is. Shift+Insert pastes the primary
     // selection in X terminals, so the clipboard is offered there as well first.
     virtual Status send_paste_keystroke(PasteKeystroke keystroke) = 0;
+    // Calls `on_loss` on the GUI thread each time the window system reports that `window` lost
+    // the input focus, which the toolkit's own activation state was seen to miss. Replaces an
+    // earlier watch; a window system that reports nothing never calls it.
+    virtual void watch_focus_loss(NativeWindowId /*window*/,
+                                  const std::function<void()>& /*on_loss*/) {}
 };
 
 }  // namespace ferrowyn

@@ -36,6 +36,7 @@ if(FW_PLATFORM STREQUAL "linux")
     ${FW_PLATFORM_DIR}/linux/clipboard_x11_source_transfer.cpp
     ${FW_PLATFORM_DIR}/linux/linux_platform.cpp
     ${FW_PLATFORM_DIR}/linux/portal_global_shortcut.cpp
+    ${FW_PLATFORM_DIR}/linux/x11_focus_loss.cpp
     ${FW_PLATFORM_DIR}/linux/x11_global_hotkey.cpp
     ${FW_PLATFORM_DIR}/linux/x11_input_focus.cpp
     ${FW_PLATFORM_DIR}/linux/x11_paste_keystroke.cpp)

@@ -8,6 +8,7 @@
 #include <QSystemTrayIcon>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "tray/tray_menu_items.h"
@@ -33,8 +34,12 @@ class TrayIcon final : public QObject {
     void show_note(const QString& text) {
         icon_.showMessage(QString::fromUtf8(tray_tooltip), text, QSystemTrayIcon::Information);
     }
+    // A note for the user (a held-back secret): a badge on the icon and a line in its tooltip;
+    // an empty note takes both away.
+    void set_attention(std::string_view note);
 
   private:
+    QIcon icon_image_;
     std::function<void(std::string_view id)> on_item_;
     std::function<void()> on_left_click_;
     std::unique_ptr<QMenu> menu_;

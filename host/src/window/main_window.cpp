@@ -2,6 +2,7 @@
 #include "window/main_window.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
@@ -33,6 +34,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     event->ignore();
     hide();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QWebEngineView::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && on_deactivated_) {
+        on_deactivated_();
+    }
 }
 
 }  // namespace ferrowyn

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QWebEngineView>
+#include <functional>
 
 namespace ferrowyn {
 
@@ -22,11 +23,17 @@ class MainWindow final : public QWebEngineView {
     // Centres the window on its screen at its creation size.
     void place_centred();
 
+    // Called each time the window stops being the active one (another window took the focus,
+    // or the window was hidden).
+    void on_deactivated(std::function<void()> handler) { on_deactivated_ = std::move(handler); }
+
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     bool closing_allowed_ = false;
+    std::function<void()> on_deactivated_;
 };
 
 }  // namespace ferrowyn

@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string_view>
 
+#include "platform/linux/x11_focus_loss.h"
 #include "platform/linux/xcb_reply.h"
 
 namespace ferrowyn {
@@ -74,6 +77,15 @@ bool window_manager_activates(xcb_connection_t* connection, xcb_window_t root,
 }
 
 }  // namespace
+
+X11InputFocus::X11InputFocus() = default;
+X11InputFocus::~X11InputFocus() = default;
+
+void X11InputFocus::watch_focus_loss(NativeWindowId window, const std::function<void()>& on_loss) {
+    focus_loss_.reset();
+    if (qt_connection() == nullptr) return;
+    focus_loss_ = std::make_unique<X11FocusLossFilter>(window, on_loss);
+}
 
 std::optional<NativeWindowId> X11InputFocus::focused_window() const {
     xcb_connection_t* connection = qt_connection();

@@ -3,12 +3,21 @@
 // keystroke there with XTest.
 #pragma once
 
+#include <memory>
+
 #include "platform/input_focus.h"
 
 namespace ferrowyn {
 
+class X11FocusLossFilter;
+
 class X11InputFocus final : public InputFocus {
   public:
+    X11InputFocus();
+    ~X11InputFocus() override;
+    X11InputFocus(const X11InputFocus&) = delete;
+    X11InputFocus& operator=(const X11InputFocus&) = delete;
+
     // The server's focus window (None or PointerRoot when no window has it); nullopt without an
     // X11 connection or when the server does not answer.
     std::optional<NativeWindowId> focused_window() const override;
@@ -22,6 +31,12 @@ class X11InputFocus final : public InputFocus {
     Status request_focus(NativeWindowId window) override;
     // XTest key presses; Shift+Insert first puts the clipboard's content in the primary selection.
     Status send_paste_keystroke(PasteKeystroke keystroke) override;
+    // The FocusOut events of `window` on Qt's X connection, but those of keyboard grabs (the
+    // hotkey's) and of the focus moving within the window.
+    void watch_focus_loss(NativeWindowId window, const std::function<void()>& on_loss) override;
+
+  private:
+    std::unique_ptr<X11FocusLossFilter> focus_loss_;
 };
 
 }  // namespace ferrowyn
