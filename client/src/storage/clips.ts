@@ -1,8 +1,9 @@
 // The persisted clip list: read once at start, written whole after every change, capped for the quota.
-import type { Clip } from '../records';
+import { capUnpinned, type Clip } from '../records';
 import { keyValueStore, readJson } from './backend';
 import { LOCAL_CLIPS_KEY } from './keys';
 
+// Unpinned clips written; pinned ones are written besides.
 const STORED_CLIPS = 250;
 const FALLBACK_CLIPS = 120;
 
@@ -29,9 +30,10 @@ function tryWrite(clips: readonly Clip[]): boolean {
   }
 }
 
-// Writes the first 250 clips; when storage refuses (full images fill the quota), the first 120
-// without their full-size images; failing that, nothing. The caller's list is never changed.
+// Writes the pinned clips and the first 250 others; when storage refuses (full images fill the
+// quota), the pinned and the first 120 others without their full-size images; failing that,
+// nothing. The caller's list is never changed.
 export function saveLocalClips(clips: readonly Clip[]): void {
-  if (tryWrite(clips.slice(0, STORED_CLIPS))) return;
-  tryWrite(clips.slice(0, FALLBACK_CLIPS).map(withoutFullImage));
+  if (tryWrite(capUnpinned(clips, STORED_CLIPS))) return;
+  tryWrite(capUnpinned(clips, FALLBACK_CLIPS).map(withoutFullImage));
 }
