@@ -6,7 +6,12 @@ import { fetchClips, setClipPinned, syncClips } from '../api';
 import { createApp, type App } from '../app';
 import type { ClipboardPayload } from '../host';
 import type { Clip } from '../records';
-import { LOCAL_CLIPS_KEY, replaceKeyValueStore, type StoredSession } from '../storage';
+import {
+  LOCAL_CLIPS_KEY,
+  replaceKeyValueStore,
+  saveStoredSession,
+  type StoredSession,
+} from '../storage';
 import {
   fakeHost,
   injectFault,
@@ -211,7 +216,7 @@ describe('signed in, against the service', () => {
     return (await fetchClips(session)).map((clip) => clip.content_hash);
   }
 
-  test('a pinned service clip is replaced by the new local clip, then by the answer', async () => {
+  test('a pinned service clip copied again gives a local clip that keeps the pin, then the answer', async () => {
     const text = 'pinned on the service already';
     const seeded = await syncClips(session, [
       {
@@ -237,13 +242,15 @@ describe('signed in, against the service', () => {
     expect(timers.pending).toBe(1);
     expect(await requestCount('/api/clips/sync')).toBe(uploads);
     expect(app.clips.get()).toHaveLength(1);
-    expect(app.clips.get()[0]).toMatchObject({ is_pinned: false, user_id: session.user.id });
+    expect(app.clips.get()[0]).toMatchObject({ is_pinned: true, user_id: session.user.id });
     expect(app.clips.get()[0]!.id).toMatch(/^local_/);
     await timers.advance(1);
     expect(timers.pending).toBe(0);
     await capturing;
     expect(await requestCount('/api/clips/sync')).toBe(uploads + 1);
-    expect(app.clips.get().map((clip) => clip.id)).toEqual([serviceClip.id]);
+    expect(app.clips.get().map((clip) => [clip.id, clip.is_pinned])).toEqual([
+      [serviceClip.id, true],
+    ]);
     expect(storedClips().map((clip) => clip.id)).toEqual([serviceClip.id]);
   });
 
@@ -280,19 +287,16 @@ describe('signed in, against the service', () => {
     expect(await serviceHashes()).not.toContain(hashOf(text));
   });
 
-  test('45 clips captured signed out go up 20, 20 and 5', async () => {
+  test('45 clips captured signed out go up in one round, 20, 20 and 5 a request', async () => {
     app.session.update(() => null);
     for (let i = 0; i < 45; i += 1) {
       await app.capture.handleClipboardChanged(textPayload(`offline copy number ${i}`));
     }
     signIn(session);
-    const localLeft = () => app.clips.get().filter((clip) => clip.id.startsWith('local_')).length;
-    const left: number[] = [];
-    for (let round = 0; round < 3; round += 1) {
-      await app.capture.uploadPendingLocalClips(session);
-      left.push(localLeft());
-    }
-    expect(left).toEqual([45 - UPLOAD_BATCH, 45 - 2 * UPLOAD_BATCH, 0]);
+    const uploads = await requestCount('/api/clips/sync');
+    await app.capture.uploadPendingLocalClips(session);
+    expect(app.clips.get().filter((clip) => clip.id.startsWith('local_'))).toEqual([]);
+    expect((await requestCount('/api/clips/sync')) - uploads).toBe(Math.ceil(45 / UPLOAD_BATCH));
     expect(app.clips.get().map((clip) => clip.content)).toEqual(
       Array.from({ length: 45 }, (_, i) => `offline copy number ${44 - i}`),
     );
@@ -345,5 +349,31 @@ describe('upload failures keep the clip local', () => {
     expect(toasts).toEqual(toast === null ? [] : [toast]);
     expect(app.clips.get()[0]!.id).toMatch(/^local_/);
     expect(storedClips()).toHaveLength(1);
+  });
+
+  test('while the service stays unreachable the frame says so once, with the clips waiting; an answer ends it', async () => {
+    // Requests take the stored session: it goes offline (and back) there too.
+    const online = await signUp();
+    const offline = { ...online, serverUrl: await closedPortUrl() };
+    const goTo = async (next: StoredSession) => {
+      await saveStoredSession(next);
+      signIn(next);
+    };
+    await goTo(offline);
+    await app.capture.handleClipboardChanged(textPayload('first copy while offline'));
+    await app.capture.handleClipboardChanged(textPayload('second copy while offline'));
+    expect(toasts).toEqual(['Saved locally (fetch failed)']);
+    expect(app.frame.state.get().offline).toEqual({ waiting: 2 });
+    app.clips.apply((list) => removeById(list, list[0]!.id));
+    expect(app.frame.state.get().offline).toEqual({ waiting: 1 });
+
+    await goTo(online);
+    await app.capture.handleClipboardChanged(textPayload('copy once it is back'));
+    expect(app.frame.state.get().offline).toBeNull();
+    await goTo(offline);
+    await app.capture.handleClipboardChanged(textPayload('offline again'));
+    expect(toasts.at(-1)).toBe('Saved locally (fetch failed)');
+    app.session.update(() => null);
+    expect(app.frame.state.get().offline).toBeNull();
   });
 });

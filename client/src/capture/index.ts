@@ -7,6 +7,8 @@ export {
   RECENTLY_DELETED_MS,
   type RecentlyDeleted,
 } from './recentlyDeleted';
+export { createLocalPins, type LocalPins } from './localPins';
+export { isPendingUpload } from './localClip';
 export {
   createPendingSecretTimer,
   PENDING_SECRET_MS,

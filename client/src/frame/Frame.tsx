@@ -43,7 +43,12 @@ export function Frame(props: FrameProps) {
           props.picker
         )}
       </main>
-      <Footer email={session?.user.email ?? null} vault={vault} openSettings={frame.openSettings} />
+      <Footer
+        email={session?.user.email ?? null}
+        offline={session ? state.offline : null}
+        vault={vault}
+        openSettings={frame.openSettings}
+      />
       {props.overlay}
       <div class="fw-toast-slot" role="status" aria-live="polite">
         {state.toast !== null && <div class="toast-banner">{state.toast}</div>}

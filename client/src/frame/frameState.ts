@@ -13,6 +13,8 @@ export interface FrameState {
   toast: string | null;
   platform: PlatformInfo | null;
   collections: readonly Collection[];
+  // While the service cannot be reached (signed in): how many clips wait to be uploaded.
+  offline: { waiting: number } | null;
   // The theme shown: the configured one, or the system's when "system" (or anything else).
   theme: ResolvedTheme;
 }
@@ -26,6 +28,7 @@ export function initialFrameState(): FrameState {
     toast: null,
     platform: null,
     collections: [],
+    offline: null,
     theme: 'light',
   };
 }

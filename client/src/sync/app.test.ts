@@ -1,6 +1,6 @@
 // Sync in the composed page, against the stand-in service with an injected clock: what was copied
-// signed out goes up 20 per sync after a sign-in, and copies made while the service is down stay
-// here and go up once it is back.
+// signed out goes up at once after a sign-in, and copies made while the service is down stay here
+// and go up once it is back.
 import { createHash } from 'node:crypto';
 import { afterEach, beforeEach, expect, test } from 'vitest';
 import { fetchClips } from '../api';
@@ -75,31 +75,44 @@ async function signInWithBrowser(): Promise<Awaited<ReturnType<typeof signUp>>> 
   return session;
 }
 
-test('45 clips copied signed out go up 20, 20 and 5 over the syncs after a sign-in', async () => {
+test('clips copied signed out go up at once after a sign-in, 20 a request, in copy order throughout, a pin kept', async () => {
   for (let i = 0; i < 45; i += 1) {
     host.emit('clipboard-changed', copied(`signed out ${i}`));
     await timers.advance(1);
   }
   await waitFor('45 clips', () => app.clips.get().length === 45);
+  const pinned = app.clips.get().find((clip) => clip.content === 'signed out 40')!;
+  await app.sync.togglePin(pinned);
+  // Every state the list goes through: the unpinned clips newest first, the pin at its place or on top.
+  const orders: number[][] = [];
+  const pins: number[] = [];
+  const stopWatching = app.clips.subscribe((list) => {
+    orders.push(list.filter((c) => !c.is_pinned).map((c) => Number(c.content.split(' ')[2])));
+    pins.push(list.filter((c) => c.is_pinned).length);
+  });
   const before = await uploads();
   const session = await signInWithBrowser();
-
-  const left: number[] = [];
   await timers.advance(SYNC_AFTER_SIGN_IN_MS);
   await idle();
-  left.push(localLeft());
-  for (let sync = 0; sync < 2; sync += 1) {
-    await timers.advance(POLL_PERIOD_MS);
-    await idle();
-    left.push(localLeft());
-  }
-  expect(left).toEqual([25, 5, 0]);
+  stopWatching();
+
+  expect(localLeft()).toBe(0);
   expect((await uploads()) - before).toBe(3);
-  expect(await fetchClips(session)).toHaveLength(45);
-  // Newest first, as captured, and as the service lists them.
-  expect(app.clips.get().map((clip) => clip.content)).toEqual(
-    Array.from({ length: 45 }, (_, i) => `signed out ${44 - i}`),
-  );
+  const newestFirst = (order: number[]) => order.every((n, i) => i === 0 || order[i - 1]! > n);
+  expect(orders.filter((order) => !newestFirst(order))).toEqual([]);
+  expect(new Set(pins)).toEqual(new Set([1]));
+  const list = app.clips.get();
+  expect(list.map((clip) => clip.content)).toEqual([
+    'signed out 40',
+    ...Array.from({ length: 45 }, (_, i) => `signed out ${44 - i}`).filter(
+      (c) => c !== 'signed out 40',
+    ),
+  ]);
+  const stored = await fetchClips(session);
+  expect(stored).toHaveLength(45);
+  expect(stored.filter((clip) => clip.is_pinned).map((clip) => clip.content)).toEqual([
+    'signed out 40',
+  ]);
 });
 
 test('"picker-shown" starts a silent sync; with the header’s sync at the same moment, one runs', async () => {

@@ -33,6 +33,10 @@ function outcomeText(done: string, reach: Reach | null): string {
 export async function togglePin(context: SyncContext, clip: Clip): Promise<void> {
   const pinned = !clip.is_pinned;
   context.clips.apply((list) => setPinned(list, clip.id, pinned));
+  // A local clip's pin goes to the service once the service holds the clip; a change of the
+  // service's copy is sent below and replaces any pin still to be sent.
+  if (isLocalClip(clip)) context.localPins.mark(clip.content_hash, pinned);
+  else context.localPins.settle(clip.content_hash);
   const changed = keepRefreshed(context.session);
   const reach = await tellService(context, clip, (session) =>
     setClipPinned(session, clip.id, pinned, changed),
@@ -42,6 +46,7 @@ export async function togglePin(context: SyncContext, clip: Clip): Promise<void>
 
 export async function trashClip(context: SyncContext, clip: Clip): Promise<void> {
   context.recentlyDeleted.add(clip);
+  context.localPins.settle(clip.content_hash);
   context.clips.apply((list) => removeById(list, clip.id));
   const changed = keepRefreshed(context.session);
   const reach = await tellService(context, clip, (session) =>
