@@ -8,7 +8,7 @@ export {
   type RecentlyDeleted,
 } from './recentlyDeleted';
 export { createLocalPins, type LocalPins } from './localPins';
-export { isPendingUpload } from './localClip';
+export { isPendingUpload, queuedUploadItem } from './localClip';
 export {
   createPendingSecretTimer,
   PENDING_SECRET_MS,

@@ -6,6 +6,7 @@ import { Footer } from './Footer';
 import { SettingsScreen } from './SettingsScreen';
 import type { FrameProps } from './slots';
 import { TitleBar } from './TitleBar';
+import { Toast } from './Toast';
 
 export function Frame(props: FrameProps) {
   const { frame, config, host, sync, vault } = props;
@@ -50,9 +51,7 @@ export function Frame(props: FrameProps) {
         openSettings={frame.openSettings}
       />
       {props.overlay}
-      <div class="fw-toast-slot" role="status" aria-live="polite">
-        {state.toast !== null && <div class="toast-banner">{state.toast}</div>}
-      </div>
+      <Toast text={state.toast} action={state.toastAction} />
     </div>
   );
 }

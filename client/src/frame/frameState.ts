@@ -5,12 +5,19 @@ import type { ResolvedTheme } from './theme';
 
 export type Screen = 'picker' | 'settings';
 
+export interface ToastAction {
+  label: string;
+  run(): void;
+}
+
 export interface FrameState {
   screen: Screen;
   paused: boolean;
   syncing: boolean;
   sessionExpired: boolean;
   toast: string | null;
+  // The toast's button, when it has one.
+  toastAction: ToastAction | null;
   platform: PlatformInfo | null;
   collections: readonly Collection[];
   // While the service cannot be reached (signed in): how many clips wait to be uploaded.
@@ -26,6 +33,7 @@ export function initialFrameState(): FrameState {
     syncing: false,
     sessionExpired: false,
     toast: null,
+    toastAction: null,
     platform: null,
     collections: [],
     offline: null,

@@ -5,6 +5,7 @@ import { authorizedRequest, refreshSession, setApiClock, setClipPinned } from '.
 import { createAuth } from '../auth';
 import { saveStoredSession } from '../storage';
 import { RECENTLY_DELETED_MS } from '../capture';
+import { ACTION_TOAST_MS } from '../frame';
 import { injectFault, requestCount, startHttpFixture, waitFor } from '../test-support';
 import { clip, ids } from './clip.fixture';
 import {
@@ -267,6 +268,39 @@ describe('pin and trash', () => {
     await fixture.timers.advance(RECENTLY_DELETED_MS);
     await fixture.sync.syncNow({ withMessages: false });
     expect(ids(fixture.app.clips.get())).toEqual([refused!.id]);
+  });
+
+  test('"Undo" in the trash toast puts the clip back in its place, here and on the service', async () => {
+    const fixture = await syncFixture();
+    await serviceClips(fixture.session!, ['oldest', 'middle', 'newest']);
+    await fixture.sync.syncNow({ withMessages: false });
+    const before = ids(fixture.app.clips.get());
+    const middle = fixture.app.clips.get()[1]!;
+    await fixture.sync.trashClip(middle);
+    expect(ids(fixture.app.clips.get())).not.toContain(middle.id);
+    fixture.app.frame.state.get().toastAction!.run();
+    expect(ids(fixture.app.clips.get())).toEqual(before);
+    await waitFor('the restore', () => fixture.app.frame.state.get().toast === 'Restored clip');
+    // Held back from syncs no longer, and out of the service's trash: a sync keeps it.
+    await fixture.sync.syncNow({ withMessages: false });
+    expect(ids(fixture.app.clips.get())).toEqual(before);
+  });
+
+  test('"Undo" of a local clip needs no request and keeps its pin for the upload', async () => {
+    const fixture = await syncFixture();
+    const local = clip('local_2', { is_pinned: true });
+    fixture.app.clips.apply(() => [clip('local_1'), local]);
+    const requests = await requestCount('/api/clips/local_2');
+    await fixture.sync.trashClip(local);
+    fixture.app.frame.state.get().toastAction!.run();
+    await waitFor('the restore', () => fixture.app.frame.state.get().toast === 'Restored clip');
+    expect(ids(fixture.app.clips.get())).toEqual(['local_1', 'local_2']);
+    expect(fixture.app.localPins.holds(local.content_hash)).toBe(true);
+    expect(await requestCount('/api/clips/local_2')).toBe(requests);
+    // Past its 5 s the toast and its action are gone.
+    await fixture.sync.trashClip(fixture.app.clips.get()[0]!);
+    await fixture.timers.advance(ACTION_TOAST_MS);
+    expect(fixture.app.frame.state.get()).toMatchObject({ toast: null, toastAction: null });
   });
 
   test('pin and trash that do not reach the service say so', async () => {
