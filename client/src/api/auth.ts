@@ -50,7 +50,9 @@ export async function authenticate(
       expiresAt: typeof answer.expires_at === 'number' ? answer.expires_at : undefined,
       user: answer.user as SessionUser,
     };
-    await saveStoredSession(session);
+    // Sealing it for storage runs beside: a credential store that is slow to answer never holds
+    // up the sign-in, and reads answer this session meanwhile.
+    void saveStoredSession(session);
     return { session };
   }
   return { error: lastFailure };

@@ -25,11 +25,15 @@ function followConfiguredTheme(app: App): () => void {
 export async function startApp(app: App): Promise<() => void> {
   const { host } = app.deps;
   app.disposers.add(followConfiguredTheme(app));
-  const stored = await loadStoredSession();
-  app.session.update(() => stored);
-  // The expiry handler is in place before the first request; sync starts without waiting for the host.
+  // The expiry handler is in place before the first request.
   app.disposers.add(await app.auth.start());
-  app.disposers.add(app.sync.start());
+  // Reading the stored session may wait for the credential store (a locked keyring holds it for
+  // seconds); copies are taken meanwhile, as local clips, so none is lost. Sync starts once the
+  // session is read, without waiting for the host; a sign-in made meanwhile stands.
+  const sessionRead = loadStoredSession().then((stored) => {
+    app.session.update((current) => current ?? stored);
+    app.disposers.add(app.sync.start());
+  });
 
   const [platform, paused] = await Promise.all([
     host.getPlatformInfo().catch(() => null),
@@ -59,5 +63,6 @@ export async function startApp(app: App): Promise<() => void> {
   );
   // The start-at-login entry may have been changed in the desktop's own settings meanwhile.
   await adoptLaunchAtLogin(app.config, host);
+  await sessionRead;
   return () => app.disposers.disposeAll();
 }

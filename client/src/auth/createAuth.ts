@@ -120,7 +120,7 @@ export function createAuth(context: AuthContext, options: AuthOptions = {}): Aut
     if (!acceptsCallback(payload, pendingNonce)) return;
     endBrowserWait({});
     const adopted = sessionFromCallback(payload, context.config.get().serverUrl);
-    await saveStoredSession(adopted);
+    void saveStoredSession(adopted);
     adopt(adopted, `Signed in with Google as ${adopted.user.email}`);
     patch(form, { error: null, message: null });
   }

@@ -20,7 +20,11 @@ export {
 } from './config';
 export {
   loadStoredSession,
+  onSessionStorageState,
   saveStoredSession,
+  sessionStorageState,
+  sessionWritesDone,
+  type SessionStorageState,
   type SessionUser,
   type StoredSession,
 } from './session';

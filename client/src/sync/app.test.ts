@@ -7,7 +7,7 @@ import { fetchClips } from '../api';
 import { createApp, startApp, type App } from '../app';
 import { isLocalClip } from '../capture';
 import type { ClipboardPayload } from '../host';
-import { saveStoredSession } from '../storage';
+import { replaceSessionKeySource, saveStoredSession, sessionStorageState } from '../storage';
 import {
   fakeHost,
   installFreshStores,
@@ -113,6 +113,18 @@ test('clips copied signed out go up at once after a sign-in, 20 a request, in co
   expect(stored.filter((clip) => clip.is_pinned).map((clip) => clip.content)).toEqual([
     'signed out 40',
   ]);
+});
+
+test('a credential store that never answers holds up neither the sign-in nor its sync', async () => {
+  replaceSessionKeySource(() => new Promise(() => {}));
+  host.emit('clipboard-changed', copied('copied before the sign-in'));
+  const fetches = await requestCount('/api/clips');
+  await signInWithBrowser();
+  await timers.advance(SYNC_AFTER_SIGN_IN_MS);
+  await idle();
+  expect((await requestCount('/api/clips')) - fetches).toBe(1);
+  expect(localLeft()).toBe(0);
+  expect(sessionStorageState()).toBe('sealing');
 });
 
 test('"picker-shown" starts a silent sync; with the header’s sync at the same moment, one runs', async () => {
