@@ -1,5 +1,6 @@
 // The page's start-up, once: the stored session, the host's platform and pause state, then the host
 // events routed to their actions, every subscription collected so that one call ends them all.
+import { restoreLongTexts } from '../capture';
 import type { Unlisten } from '../host';
 import { adoptLaunchAtLogin } from '../frame';
 import { patch } from '../state';
@@ -25,6 +26,7 @@ function followConfiguredTheme(app: App): () => void {
 export async function startApp(app: App): Promise<() => void> {
   const { host } = app.deps;
   app.disposers.add(followConfiguredTheme(app));
+  void restoreLongTexts(app.clips);
   // The expiry handler is in place before the first request.
   app.disposers.add(await app.auth.start());
   // Reading the stored session may wait for the credential store (a locked keyring holds it for

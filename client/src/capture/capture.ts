@@ -3,7 +3,7 @@
 // that sends the local clips the service has not confirmed yet.
 import { deleteClip, meansUnreachable, setClipPinned, syncClips, uploadClip } from '../api';
 import type { ClipboardPayload, HostPort } from '../host';
-import type { Clip } from '../records';
+import { isTooLongToSync, type Clip } from '../records';
 import type { Dispose, Store, Timers } from '../state';
 import type { ClientConfig, StoredSession } from '../storage';
 import { isBrowserSource } from './classify';
@@ -17,6 +17,7 @@ import {
   randomSuffix,
 } from './localClip';
 import type { LocalPins } from './localPins';
+import { keepLongText } from './longTexts';
 import type { PendingSecretTimer } from './pendingSecret';
 import type { RecentlyDeleted } from './recentlyDeleted';
 import { captureVerdict } from './secretVerdict';
@@ -178,6 +179,8 @@ export function createCapture(deps: CaptureDeps): CaptureArea {
         suffix: randomSuffix(),
       });
       clips.apply((list) => putCapturedOnTop(list, clip));
+      // A text too long to sync stays here; its content moves out of the list's record.
+      if (isTooLongToSync(clip)) return keepLongText(clips, clip);
       // Without a thumbnail the row draws the full image.
       const complete =
         clip.clip_type === 'image' ? await addThumbnail(clip, payload).catch(() => clip) : clip;

@@ -13,6 +13,8 @@ export interface ClipListStore {
   // Applies the change to the list as it is now, keeps the pinned clips and 250 unpinned ones
   // (see capUnpinned) and persists the result.
   apply(change: (current: ClipList) => ClipList): void;
+  // Writes the list again as it is (how it is stored changed, not the list).
+  rewrite(): void;
 }
 
 export function createClipListStore(
@@ -31,5 +33,6 @@ export function createClipListStore(
       store.update(() => capped);
       persist(capped);
     },
+    rewrite: () => persist(store.get()),
   };
 }

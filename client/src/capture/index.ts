@@ -8,6 +8,7 @@ export {
   type RecentlyDeleted,
 } from './recentlyDeleted';
 export { createLocalPins, type LocalPins } from './localPins';
+export { LONG_TEXT_LOST, restoreLongTexts } from './longTexts';
 export { isPendingUpload, queuedUploadItem } from './localClip';
 export {
   createPendingSecretTimer,
@@ -16,7 +17,7 @@ export {
   type PendingSecretTimer,
 } from './pendingSecret';
 export { isBrowserSource, isCodeText, isLinkText } from './classify';
-export { captureVerdict } from './secretVerdict';
+export { captureVerdict, SECRET_SCAN_CHARS } from './secretVerdict';
 export { canvasThumbnail, type MakeThumbnail, type ThumbnailSource } from './thumbnail';
 export {
   BROWSER_SOURCE_WAIT_MS,

@@ -2,3 +2,9 @@
 export type { Clip, ClipMetadata, ClipUploadItem, Collection } from './clip';
 export type { VaultKeyInfo } from './vault';
 export { CLIP_LIST_CAP, capUnpinned, isLocalClip } from './clipCap';
+export {
+  isTextTooLongToSync,
+  isTooLongToSync,
+  LOCAL_ONLY_LABEL,
+  SYNC_TEXT_LIMIT,
+} from './longText';

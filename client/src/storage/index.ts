@@ -37,5 +37,12 @@ export {
   type SessionKeySource,
   type SessionProtection,
 } from './sessionKey';
-export { loadLocalClips, saveLocalClips } from './clips';
+export { LONG_TEXT_PREVIEW, loadLocalClips, saveLocalClips } from './clips';
+export {
+  confirmLongText,
+  isLongTextConfirmed,
+  longTextStore,
+  replaceLongTextStore,
+  type LongTextStore,
+} from './longTexts';
 export { createConfigStore, type ConfigStore } from './configStore';

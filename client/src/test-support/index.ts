@@ -24,3 +24,4 @@ export { secondsBefore, installFreshStores } from './stores';
 export { manualTimers, type ManualTimers } from './manualTimers';
 export { fakeHost, fakePlatformInfo, type FakeHost, type HostCall } from './fakeHost';
 export { waitFor } from './waitFor';
+export { memoryLongTexts, type MemoryLongTexts } from './longTexts';
