@@ -52,7 +52,14 @@ export {
   xdotool,
   xprop,
 } from './x11';
-export { CLIPS_KEY, storeClips, storedClips } from './clips';
+export {
+  CLIPS_KEY,
+  localClipRecord,
+  storeClips,
+  storedClips,
+  storeLongText,
+  watchStoredLists,
+} from './clips';
 export type { Geometry } from './x11';
 export { chooseTrayItem, openTrayMenu } from './tray';
 export { dataUrlBytes, makeImage, pngSize, sha256Hex, xclipBurst, xclipCopy } from './clipboard';
@@ -76,7 +83,9 @@ export { installSigninBrowser } from './signinBrowser';
 export type { SigninBrowser } from './signinBrowser';
 export {
   callApi,
+  restartService,
   serviceAuthenticate,
+  serviceClipsOf,
   serviceEnv,
   startService,
   startServiceWithData,
