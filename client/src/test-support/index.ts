@@ -25,3 +25,4 @@ export { manualTimers, type ManualTimers } from './manualTimers';
 export { fakeHost, fakePlatformInfo, type FakeHost, type HostCall } from './fakeHost';
 export { waitFor } from './waitFor';
 export { memoryLongTexts, type MemoryLongTexts } from './longTexts';
+export { gateFetch, type FetchGate, type HeldRequest } from './fetchGate';
