@@ -148,6 +148,7 @@ TEST(Clips, ListingPagesFollowEachOtherInOrder) {
     TestService service;
     const auto account = service.signUp("pages@example.com");
     std::vector<Json> items;
+    items.reserve(7);
     for (int i = 0; i < 7; ++i) {
         items.push_back(uploadItem("clip " + std::to_string(i), "hash" + std::to_string(i)));
     }
