@@ -1,10 +1,8 @@
 // The capture pipeline with an injected clock, signed out and against the real stand-in service:
 // the list it leaves, what it holds back, what it uploads and how it takes the answers.
-import { createHash } from 'node:crypto';
 import { beforeEach, describe, expect, test } from 'vitest';
 import { fetchClips, setClipPinned, syncClips } from '../api';
 import { createApp, type App } from '../app';
-import type { ClipboardPayload } from '../host';
 import type { Clip } from '../records';
 import {
   LOCAL_CLIPS_KEY,
@@ -22,6 +20,8 @@ import {
   serviceUrl,
   signUp,
   startHttpFixture,
+  textHash,
+  textPayload,
   type FakeHost,
   type ManualTimers,
   type MemoryStorage,
@@ -31,23 +31,6 @@ import { BROWSER_SOURCE_WAIT_MS, PENDING_SECRET_MS, removeById, UPLOAD_BATCH } f
 const GITHUB_TOKEN = `ghp_${'aB3dE6gH9jK2mN5pQ8sT1vW4yZ7cF0hJ3kL6'}`;
 const PRIVATE_KEY = `-----BEGIN OPENSSH PRIVATE KEY-----\n${'b3BlbnNzaC1rZXktdjEA'.repeat(4)}\n-----END OPENSSH PRIVATE KEY-----`;
 const DATABASE_URL = 'postgres://orders:Xk2v9Lq7Rt@db.internal:5432/orders';
-
-function hashOf(text: string): string {
-  return createHash('sha256').update(text.replace(/\r\n/g, '\n').trim()).digest('hex');
-}
-
-function textPayload(content: string, sourceDomain = 'desktop:linux'): ClipboardPayload {
-  return {
-    kind: 'text',
-    content,
-    contentHash: hashOf(content),
-    imageBase64: null,
-    width: null,
-    height: null,
-    sourceDomain,
-    copiedAt: '1700000000000',
-  };
-}
 
 let storage: MemoryStorage;
 let host: FakeHost;
@@ -221,7 +204,7 @@ describe('signed in, against the service', () => {
     const seeded = await syncClips(session, [
       {
         content: text,
-        content_hash: hashOf(text),
+        content_hash: textHash(text),
         source_domain: null,
         copied_at: '2026-01-01T00:00:00.000Z',
         clip_type: 'text',
@@ -284,7 +267,7 @@ describe('signed in, against the service', () => {
     await timers.advance(BROWSER_SOURCE_WAIT_MS);
     await capturing;
     expect(app.clips.get()).toEqual([]);
-    expect(await serviceHashes()).not.toContain(hashOf(text));
+    expect(await serviceHashes()).not.toContain(textHash(text));
   });
 
   test('45 clips captured signed out go up in one round, 20, 20 and 5 a request', async () => {

@@ -1,13 +1,12 @@
 // Texts too long to sync: where the limit lies, that they stay here (never uploaded, still one per
 // content), and that their content leaves the list's record for IndexedDB and comes back from it.
-import { createHash } from 'node:crypto';
 import { beforeEach, describe, expect, test } from 'vitest';
 import { createApp, type App } from '../app';
-import type { ClipboardPayload } from '../host';
 import { isTextTooLongToSync, isTooLongToSync, type Clip } from '../records';
 import { LOCAL_CLIPS_KEY, LONG_TEXT_PREVIEW, replaceLongTextStore } from '../storage';
 import {
   fakeHost,
+  textPayload,
   installFreshStores,
   manualTimers,
   memoryLongTexts,
@@ -17,19 +16,6 @@ import {
   type MemoryStorage,
 } from '../test-support';
 import { LONG_TEXT_LOST, restoreLongTexts, SECRET_SCAN_CHARS } from '.';
-
-function payload(content: string): ClipboardPayload {
-  return {
-    kind: 'text',
-    content,
-    contentHash: createHash('sha256').update(content.trim()).digest('hex'),
-    imageBase64: null,
-    width: null,
-    height: null,
-    sourceDomain: 'desktop:linux',
-    copiedAt: '0',
-  };
-}
 
 const LONG = `${'a long log line that goes on\n'.repeat(560)}`; // 16,240 bytes
 
@@ -65,10 +51,10 @@ describe('signed in', () => {
     const session = await signUp();
     app.session.update(() => session);
     const uploads = await requestCount('/api/clips/sync');
-    await app.capture.handleClipboardChanged(payload(LONG));
-    await app.capture.handleClipboardChanged(payload('a short one'));
+    await app.capture.handleClipboardChanged(textPayload(LONG));
+    await app.capture.handleClipboardChanged(textPayload('a short one'));
     await app.capture.uploadPendingLocalClips(session);
-    await app.capture.handleClipboardChanged(payload(`\n${LONG}`));
+    await app.capture.handleClipboardChanged(textPayload(`\n${LONG}`));
     await app.capture.uploadPendingLocalClips(session);
     // The short copy went up by itself; the long one never.
     expect((await requestCount('/api/clips/sync')) - uploads).toBe(1);
@@ -81,7 +67,7 @@ describe('signed in', () => {
 });
 
 test('the stored list keeps the beginning once IndexedDB holds the text; the next start reads it back', async () => {
-  await app.capture.handleClipboardChanged(payload(LONG));
+  await app.capture.handleClipboardChanged(textPayload(LONG));
   const [record] = stored();
   expect(record!.content.length).toBe(LONG_TEXT_PREVIEW);
   expect(record!.metadata).toMatchObject({ textElsewhere: true });
@@ -98,7 +84,7 @@ test('the stored list keeps the beginning once IndexedDB holds the text; the nex
 });
 
 test('a text IndexedDB does not hold any more says so, and stays a local-only clip', async () => {
-  await app.capture.handleClipboardChanged(payload(LONG));
+  await app.capture.handleClipboardChanged(textPayload(LONG));
   texts.texts.clear();
   const next = createApp({ host: fakeHost(), timers: manualTimers() });
   await restoreLongTexts(next.clips);
@@ -109,16 +95,16 @@ test('a text IndexedDB does not hold any more says so, and stays a local-only cl
 
 test('without IndexedDB the record keeps the whole text', async () => {
   replaceLongTextStore(null);
-  await app.capture.handleClipboardChanged(payload(LONG));
+  await app.capture.handleClipboardChanged(textPayload(LONG));
   expect(stored()[0]!.content).toBe(LONG);
 });
 
 test('a long text is checked for secrets over its first 256 KiB', async () => {
   const key = `-----BEGIN OPENSSH PRIVATE KEY-----\n${'b3BlbnNzaC1rZXktdjEA'.repeat(4)}\n-----END OPENSSH PRIVATE KEY-----`;
-  await app.capture.handleClipboardChanged(payload(`${key}\n${LONG}`));
+  await app.capture.handleClipboardChanged(textPayload(`${key}\n${LONG}`));
   expect(app.pendingSecret.get()).not.toBeNull();
   expect(app.clips.get()).toEqual([]);
   const far = `${'x'.repeat(SECRET_SCAN_CHARS)}\n${key}`;
-  await app.capture.handleClipboardChanged(payload(far));
+  await app.capture.handleClipboardChanged(textPayload(far));
   expect(app.clips.get().map((clip) => clip.content)).toEqual([far]);
 });

@@ -2,6 +2,7 @@
 // local storage holds about 5 million characters for the whole page, a handful of such texts.
 // The list's record holds a text in full until IndexedDB has confirmed it, so none is ever held
 // only by a write still on its way.
+import { request } from './indexedDb';
 
 export interface LongTextStore {
   put(hash: string, text: string): Promise<void>;
@@ -13,13 +14,6 @@ export interface LongTextStore {
 
 const DATABASE = 'ferrowyn_desktop_long_texts_v1';
 const STORE = 'texts';
-
-function request<T>(req: IDBRequest<T>): Promise<T> {
-  return new Promise((resolve, reject) => {
-    req.onsuccess = () => resolve(req.result);
-    req.onerror = () => reject(req.error ?? new Error('IndexedDB request failed'));
-  });
-}
 
 function done(transaction: IDBTransaction): Promise<void> {
   return new Promise((resolve, reject) => {

@@ -1,15 +1,14 @@
 // Sync in the composed page, against the stand-in service with an injected clock: what was copied
 // signed out goes up at once after a sign-in, and copies made while the service is down stay here
 // and go up once it is back.
-import { createHash } from 'node:crypto';
 import { afterEach, beforeEach, expect, test } from 'vitest';
 import { fetchClips } from '../api';
 import { createApp, startApp, type App } from '../app';
 import { isLocalClip } from '../capture';
-import type { ClipboardPayload } from '../host';
 import { replaceSessionKeySource, saveStoredSession, sessionStorageState } from '../storage';
 import {
   fakeHost,
+  textPayload,
   installFreshStores,
   manualTimers,
   requestCount,
@@ -27,19 +26,6 @@ let timers: ManualTimers;
 let app: App;
 let stop: () => void;
 const toasts: string[] = [];
-
-function copied(content: string): ClipboardPayload {
-  return {
-    kind: 'text',
-    content,
-    contentHash: createHash('sha256').update(content).digest('hex'),
-    imageBase64: null,
-    width: null,
-    height: null,
-    sourceDomain: 'desktop:linux',
-    copiedAt: '0',
-  };
-}
 
 const localLeft = () => app.clips.get().filter(isLocalClip).length;
 const idle = () => waitFor('the sync to end', () => !app.frame.state.get().syncing);
@@ -77,7 +63,7 @@ async function signInWithBrowser(): Promise<Awaited<ReturnType<typeof signUp>>> 
 
 test('clips copied signed out go up at once after a sign-in, 20 a request, in copy order throughout, a pin kept', async () => {
   for (let i = 0; i < 45; i += 1) {
-    host.emit('clipboard-changed', copied(`signed out ${i}`));
+    host.emit('clipboard-changed', textPayload(`signed out ${i}`));
     await timers.advance(1);
   }
   await waitFor('45 clips', () => app.clips.get().length === 45);
@@ -117,7 +103,7 @@ test('clips copied signed out go up at once after a sign-in, 20 a request, in co
 
 test('a credential store that never answers holds up neither the sign-in nor its sync', async () => {
   replaceSessionKeySource(() => new Promise(() => {}));
-  host.emit('clipboard-changed', copied('copied before the sign-in'));
+  host.emit('clipboard-changed', textPayload('copied before the sign-in'));
   const fetches = await requestCount('/api/clips');
   await signInWithBrowser();
   await timers.advance(SYNC_AFTER_SIGN_IN_MS);
@@ -153,7 +139,7 @@ test('with the service down, copies stay here and silent syncs say nothing; back
   await saveStoredSession(down);
   app.session.update(() => down);
 
-  host.emit('clipboard-changed', copied('copied while the service is down'));
+  host.emit('clipboard-changed', textPayload('copied while the service is down'));
   await waitFor('the upload to fail', () => toasts.some((t) => t.startsWith('Saved locally (')));
   toasts.length = 0;
   await timers.advance(POLL_PERIOD_MS * 3);

@@ -1,7 +1,6 @@
 // Two quick copies while signed in, with every order in which their uploads reach the service,
 // their answers and live echoes reach the page, and a full sync's fetch is answered: each order
 // leaves both copies on the list as the service's clips, newest first, and on the service.
-import { createHash } from 'node:crypto';
 import { afterEach, expect, test } from 'vitest';
 import { fetchClips } from '../api';
 import { createApp } from '../app';
@@ -9,6 +8,7 @@ import type { ClipboardPayload } from '../host';
 import type { Clip } from '../records';
 import {
   fakeHost,
+  textPayload,
   gateFetch,
   installFreshStores,
   manualTimers,
@@ -31,108 +31,39 @@ type Step =
   | 'syncStore' // the requests the sync has sent so far reach the service
   | 'syncDone'; // the sync's answers reach the page, one request after another, until it ends
 
-function copied(content: string): ClipboardPayload {
-  return {
-    kind: 'text',
-    content,
-    contentHash: createHash('sha256').update(content).digest('hex'),
-    imageBase64: null,
-    width: null,
-    height: null,
-    sourceDomain: 'desktop:linux',
-    copiedAt: '0',
-  };
-}
-
 let gate: FetchGate | null = null;
 afterEach(() => gate?.restore());
 
-test.each<[string, Step[]]>([
+// Each order is the steps in the order they happen.
+test.each<[string, string]>([
   [
     'answer and echo of the first, then the second',
-    ['store1', 'answer1', 'echo1', 'copy2', 'store2', 'answer2', 'echo2'],
+    'store1 answer1 echo1 copy2 store2 answer2 echo2',
   ],
-  ['echoes before answers', ['store1', 'echo1', 'answer1', 'copy2', 'store2', 'echo2', 'answer2']],
-  [
-    'the second copied while the first uploads',
-    ['copy2', 'store1', 'store2', 'answer2', 'echo1', 'answer1', 'echo2'],
-  ],
+  ['echoes before answers', 'store1 echo1 answer1 copy2 store2 echo2 answer2'],
+  ['the second copied while the first uploads', 'copy2 store1 store2 answer2 echo1 answer1 echo2'],
   [
     'a fetch read before the second is stored, answered after it is listed',
-    [
-      'store1',
-      'answer1',
-      'echo1',
-      'sync',
-      'syncStore',
-      'copy2',
-      'store2',
-      'answer2',
-      'echo2',
-      'syncDone',
-    ],
+    'store1 answer1 echo1 sync syncStore copy2 store2 answer2 echo2 syncDone',
   ],
   [
     'a fetch read before the second is stored, answered before its upload',
-    [
-      'store1',
-      'answer1',
-      'echo1',
-      'sync',
-      'syncStore',
-      'copy2',
-      'syncDone',
-      'store2',
-      'answer2',
-      'echo2',
-    ],
+    'store1 answer1 echo1 sync syncStore copy2 syncDone store2 answer2 echo2',
   ],
   [
     'a sync sends the second too, ahead of its own upload',
-    [
-      'store1',
-      'answer1',
-      'echo1',
-      'copy2',
-      'sync',
-      'syncStore',
-      'store2',
-      'answer2',
-      'syncDone',
-      'echo2',
-    ],
+    'store1 answer1 echo1 copy2 sync syncStore store2 answer2 syncDone echo2',
   ],
   [
     'the echo of the second beats a stale fetch and its own answer',
-    [
-      'store1',
-      'answer1',
-      'sync',
-      'syncStore',
-      'echo1',
-      'copy2',
-      'store2',
-      'echo2',
-      'syncDone',
-      'answer2',
-    ],
+    'store1 answer1 sync syncStore echo1 copy2 store2 echo2 syncDone answer2',
   ],
   [
     'a sync between the first upload and its answer',
-    [
-      'store1',
-      'sync',
-      'syncStore',
-      'syncDone',
-      'answer1',
-      'echo1',
-      'copy2',
-      'store2',
-      'answer2',
-      'echo2',
-    ],
+    'store1 sync syncStore syncDone answer1 echo1 copy2 store2 answer2 echo2',
   ],
-])('%s', async (_name, steps) => {
+])('%s', async (_name, order) => {
+  const steps = order.split(' ') as Step[];
   installFreshStores();
   const session = await signUp();
   gate = gateFetch();
@@ -140,7 +71,7 @@ test.each<[string, Step[]]>([
   app.session.update(() => session);
   // Random letters, not digits: a long digit run can pass the card number check and be held back.
   const tag = () => Math.random().toString(36).slice(2).replace(/\d/g, 'x');
-  const [first, second] = [copied(`first ${tag()}`), copied(`second ${tag()}`)];
+  const [first, second] = [textPayload(`first ${tag()}`), textPayload(`second ${tag()}`)];
   const uploadOf = (payload: ClipboardPayload) => (request: HeldRequest) =>
     request.method === 'POST' && request.body.includes(payload.contentHash);
   const own = new Set<HeldRequest>();

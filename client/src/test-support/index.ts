@@ -26,3 +26,4 @@ export { fakeHost, fakePlatformInfo, type FakeHost, type HostCall } from './fake
 export { waitFor } from './waitFor';
 export { memoryLongTexts, type MemoryLongTexts } from './longTexts';
 export { gateFetch, type FetchGate, type HeldRequest } from './fetchGate';
+export { clip, textHash, textPayload } from './clips';
