@@ -6,10 +6,10 @@
 //   app, is a copy of a short text;
 // - the total PSS of the app's processes holding the copies, against the same app before them.
 // FW_BENCH_LONG_TEXTS (default 10) and FW_BENCH_LONG_TEXT_KIB (default 1024) change them.
-import { createHash } from 'node:crypto';
 import { rmSync } from 'node:fs';
 import type { Page } from 'playwright-core';
 import { afterAll, expect, test } from 'vitest';
+import { textPayload } from '../../client/src/test-support/clips';
 import {
   delay,
   desktopSession,
@@ -66,16 +66,7 @@ async function instrument(page: Page): Promise<void> {
 // Hands the page a "clipboard-changed" message for `content` as the host would send it; answers
 // the time it was handed over (page clock).
 function deliverText(page: Page, content: string): Promise<number> {
-  const payload = JSON.stringify({
-    kind: 'text',
-    content,
-    contentHash: createHash('sha256').update(content.trim()).digest('hex'),
-    imageBase64: null,
-    width: null,
-    height: null,
-    sourceDomain: 'desktop:linux',
-    copiedAt: String(Date.now()),
-  });
+  const payload = JSON.stringify(textPayload(content));
   return page.evaluate((payloadJson) => {
     const message = JSON.parse(window.__fwProbe!) as { args: unknown[] };
     message.args = message.args.map((arg) => (arg === 'clipboard-changed' ? arg : payloadJson));
