@@ -21,7 +21,6 @@ import { keepLongText } from './longTexts';
 import type { PendingSecretTimer } from './pendingSecret';
 import type { RecentlyDeleted } from './recentlyDeleted';
 import { captureVerdict } from './secretVerdict';
-
 import type { MakeThumbnail } from './thumbnail';
 import { foldUploadAnswers } from './uploadAnswers';
 

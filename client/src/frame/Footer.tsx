@@ -17,7 +17,7 @@ export interface FooterProps {
   openSettings(): void;
 }
 
-export function offlineText(waiting: number): string {
+function offlineText(waiting: number): string {
   if (waiting === 0) return 'Offline';
   return `Offline — ${waiting} ${waiting === 1 ? 'clip' : 'clips'} waiting`;
 }

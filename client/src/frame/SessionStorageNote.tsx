@@ -3,7 +3,7 @@
 import { useEffect, useState } from 'preact/hooks';
 import { onSessionStorageState, sessionStorageState, type SessionStorageState } from '../storage';
 
-export const SESSION_NOT_STORED: Record<Exclude<SessionStorageState, 'stored'>, string> = {
+const SESSION_NOT_STORED: Record<Exclude<SessionStorageState, 'stored'>, string> = {
   sealing: 'Signed in for now — waiting for the credential store to keep the session',
   'memory-only': 'Signed in for this run only — the session could not be stored',
 };

@@ -1,6 +1,6 @@
-// The toast: bottom right, above the lowest bar of controls (the footer, and the picker's transform
-// bar when it shows), so it never lies over a control. Its text lets clicks through; only its
-// action button takes them.
+// The toast: bottom right, above the bars of controls at the bottom (the footer, and the picker's
+// transform bar when it shows), so it never lies over them. Its text lets clicks through to the
+// rows it may cover meanwhile; only its action button takes them.
 import { useLayoutEffect, useState } from 'preact/hooks';
 import type { ToastAction } from './frameState';
 

@@ -14,7 +14,8 @@ function fetchFoundNoService(failure: unknown): boolean {
   return failure instanceof TypeError;
 }
 
-// The capture pipeline's upload queue: sends up to 20 clips that exist only here. Never rejects.
+// The capture pipeline's upload queue: sends the clips that exist only here, 20 a request. Never
+// rejects.
 export type UploadPending = (session: StoredSession) => Promise<void>;
 
 export type RunFullSync = (options: { withMessages: boolean }) => Promise<void>;
