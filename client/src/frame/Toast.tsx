@@ -41,7 +41,7 @@ export function Toast({ text, action }: { text: string | null; action: ToastActi
     <div class="fw-toast-slot" role="status" aria-live="polite" style={{ bottom: `${bottom}px` }}>
       {text !== null && (
         <div class="toast-banner">
-          <span class="fw-toast-text">{text}</span>
+          {text}
           {action && (
             <button type="button" class="fw-toast-action" onClick={action.run}>
               {action.label}
