@@ -274,6 +274,9 @@ test('while the service is down the pill and the footer say so; back up, the cop
   });
   await waitFor('both channels joined again', () => joined.every((isJoined) => isJoined()), 40_000);
   await waitFor('the copy on the second device', () => stored(other.page, text), 40_000);
-  expect(await ctx.page.locator('.status-pill').innerText()).toContain('Live');
+  // The second device may have the copy before the first has taken its upload's answer.
+  await waitFor('the pill back to Live', async () =>
+    (await ctx.page.locator('.status-pill').innerText()).includes('Live'),
+  );
   expect(await ctx.page.locator('.fw-footer-offline').count()).toBe(0);
 });

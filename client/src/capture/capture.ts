@@ -37,7 +37,12 @@ export interface CaptureDeps {
   config: Store<ClientConfig>;
   localPins: LocalPins;
   // Told how each upload went, so the frame can say while the service cannot be reached.
-  reach: { unreachable(): void; reached(): void; offline(): boolean };
+  reach: {
+    begin(): number;
+    unreachable(ticket: number): void;
+    reached(ticket: number): void;
+    offline(): boolean;
+  };
   frame: { showToast(text: string): void; openPicker(): void };
   makeThumbnail: MakeThumbnail;
 }
@@ -101,10 +106,11 @@ export function createCapture(deps: CaptureDeps): CaptureArea {
     );
   }
 
-  // Whether the service answered; an unreachable one is noted for the frame.
-  function noteReach(outcome: { ok: boolean; status?: number }): void {
-    if (outcome.ok || !meansUnreachable(outcome.status ?? 0)) reach.reached();
-    else reach.unreachable();
+  // Whether the service answered the request sent with `ticket`; an unreachable one is noted for
+  // the frame.
+  function noteReach(ticket: number, outcome: { ok: boolean; status?: number }): void {
+    if (outcome.ok || !meansUnreachable(outcome.status ?? 0)) reach.reached(ticket);
+    else reach.unreachable(ticket);
   }
 
   async function upload(clip: Clip): Promise<void> {
@@ -112,8 +118,9 @@ export function createCapture(deps: CaptureDeps): CaptureArea {
     const current = session.get();
     if (!current) return;
     const offlineBefore = reach.offline();
+    const ticket = reach.begin();
     const outcome = await uploadClip(current, captureUploadItem(clip), adoptSession);
-    noteReach(outcome);
+    noteReach(ticket, outcome);
     if (!outcome.ok) {
       // A 401 is the session-expired handling's to report; while the frame already says the
       // service cannot be reached, every further copy would only repeat it.
@@ -141,8 +148,9 @@ export function createCapture(deps: CaptureDeps): CaptureArea {
     const holds = (clip: Clip) => recentlyDeleted.holds(clip);
     const nowIso = new Date(timers.now()).toISOString();
     const items = batch.map((clip) => queuedUploadItem(clip, nowIso));
+    const ticket = reach.begin();
     const outcome = await syncClips(current, items, adoptSession);
-    noteReach(outcome);
+    noteReach(ticket, outcome);
     if (!outcome.ok) return false;
     const answered = outcome.clips.map(localPins.carry);
     if (answered.length > 0) clips.apply((list) => foldUploadAnswers(list, answered, holds));

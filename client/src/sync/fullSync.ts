@@ -45,15 +45,16 @@ async function runOnce(
     if (!current) return;
     const listedBefore = new Set(context.clips.get().map((clip) => clip.id));
     let fetched: { clips: Clip[]; collections: Collection[] };
+    const ticket = context.reach.begin();
     try {
       fetched = await fetchAccount(context, current);
     } catch (failure: unknown) {
-      if (fetchFoundNoService(failure)) context.reach.unreachable();
-      else context.reach.reached();
+      if (fetchFoundNoService(failure)) context.reach.unreachable(ticket);
+      else context.reach.reached(ticket);
       if (withMessages) frame.showToast(failureMessage(failure) || 'Sync failed');
       return;
     }
-    context.reach.reached();
+    context.reach.reached(ticket);
     // Signed out, or into another account, while the answers were on their way: they are stale.
     if (sessionStore.get()?.user?.id !== current.user?.id) return;
     let kept = new Set<string>();

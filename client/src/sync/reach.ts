@@ -11,10 +11,14 @@ import { patch, type Dispose, type Store } from '../state';
 import type { StoredSession } from '../storage';
 
 export interface Reach {
-  // A request got no answer (or the service answered that it is down).
-  unreachable(): void;
-  // A request was answered.
-  reached(): void;
+  // Called as a request goes out; its answer is told with the ticket. An answer told after one of
+  // a later request counts for nothing: a request that took long to fail says nothing about a
+  // service that has answered since.
+  begin(): number;
+  // The request got no answer (or the service answered that it is down).
+  unreachable(ticket: number): void;
+  // The request was answered.
+  reached(ticket: number): void;
   // Whether the last request found the service unreachable.
   offline(): boolean;
   dispose: Dispose;
@@ -28,6 +32,13 @@ export function createReach(
   session: Pick<Store<StoredSession | null>, 'subscribe'>,
 ): Reach {
   let stopCounting: Dispose | null = null;
+  let issued = 0;
+  let latest = 0;
+  const current = (ticket: number) => {
+    if (ticket < latest) return false;
+    latest = ticket;
+    return true;
+  };
   const waiting = (list: ClipList) =>
     list.filter((clip) => isPendingUpload(clip, recentlyDeleted.holds)).length;
   const show = (list: ClipList) => {
@@ -35,24 +46,28 @@ export function createReach(
     if (frame.state.get().offline?.waiting !== count)
       patch(frame.state, { offline: { waiting: count } });
   };
-  const reached = () => {
+  const online = () => {
     stopCounting?.();
     stopCounting = null;
     if (frame.state.get().offline) patch(frame.state, { offline: null });
   };
-  const stopFollowing = session.subscribe((current) => {
-    if (!current) reached();
+  const stopFollowing = session.subscribe((signedIn) => {
+    if (!signedIn) online();
   });
   return {
-    unreachable() {
+    begin: () => (issued += 1),
+    unreachable(ticket) {
+      if (!current(ticket)) return;
       show(clips.get());
       stopCounting ??= clips.subscribe(show);
     },
-    reached,
+    reached(ticket) {
+      if (current(ticket)) online();
+    },
     offline: () => stopCounting !== null,
     dispose() {
       stopFollowing();
-      reached();
+      online();
     },
   };
 }

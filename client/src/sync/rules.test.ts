@@ -10,6 +10,11 @@ import {
   type RealtimeChange,
 } from '.';
 import { channelName, ownRowsFilter, realtimeSocketUrl } from './channel';
+import { initialFrameState } from '../frame';
+import type { Clip } from '../records';
+import { createStore } from '../state';
+import type { StoredSession } from '../storage';
+import { createReach } from './reach';
 
 describe('full sync merge', () => {
   const current = [
@@ -248,6 +253,26 @@ describe('realtime changes', () => {
     expect(next).toHaveLength(CLIP_LIST_CAP);
     expect(next[0]?.id).toBe('s_new');
   });
+});
+
+test('the service counts as reached or not by the answer of the latest request sent', () => {
+  const frame = { state: createStore(initialFrameState()) };
+  const clips = createStore<readonly Clip[]>([clip('local_1'), clip('s_1')]);
+  const session = createStore<StoredSession | null>({} as StoredSession);
+  const reach = createReach(frame, clips, { holds: () => false }, session);
+  const [slow, quick] = [reach.begin(), reach.begin()];
+  reach.unreachable(quick);
+  expect(frame.state.get().offline).toEqual({ waiting: 1 });
+  clips.update((list) => [clip('local_2'), ...list]);
+  expect(frame.state.get().offline).toEqual({ waiting: 2 });
+  reach.reached(reach.begin());
+  // A failure of a request sent before the answered one changes nothing.
+  reach.unreachable(slow);
+  expect([frame.state.get().offline, reach.offline()]).toEqual([null, false]);
+  // Signing out ends it.
+  reach.unreachable(reach.begin());
+  session.update(() => null);
+  expect(frame.state.get().offline).toBeNull();
 });
 
 test('each subscription names a new channel, filtered to the user’s own rows', () => {
