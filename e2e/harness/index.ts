@@ -52,7 +52,14 @@ export {
   xdotool,
   xprop,
 } from './x11';
-export { CLIPS_KEY, storeClips, storedClips } from './clips';
+export {
+  CLIPS_KEY,
+  localClipRecord,
+  storeClips,
+  storedClips,
+  storeLongText,
+  watchStoredLists,
+} from './clips';
 export type { Geometry } from './x11';
 export { chooseTrayItem, openTrayMenu } from './tray';
 export {
@@ -93,7 +100,9 @@ export { installSigninBrowser } from './signinBrowser';
 export type { SigninBrowser } from './signinBrowser';
 export {
   callApi,
+  restartService,
   serviceAuthenticate,
+  serviceClipsOf,
   serviceEnv,
   startCallbackStandIn,
   startService,

@@ -3,7 +3,10 @@
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import type { Clip } from '../../client/src/records';
 import {
+  authenticate,
+  callApi,
   queryServiceDatabase,
   runServiceAdmin,
   startService,
@@ -21,6 +24,29 @@ export {
   type RunningService,
 } from '../../service/tests-js/service-process';
 
+// Every clip of the account outside the service's trash, in the service's order (pinned first,
+// then the latest copy first), read page by page.
+export async function serviceClipsOf(
+  service: RunningService,
+  account: { email: string; password: string },
+): Promise<Clip[]> {
+  const { access_token: token } = await authenticate(
+    service.baseUrl,
+    'signin',
+    account.email,
+    account.password,
+  );
+  const clips: Clip[] = [];
+  for (;;) {
+    const path = `/api/clips?limit=150&offset=${clips.length}`;
+    const { status, json } = await callApi(service.baseUrl, 'GET', path, undefined, token);
+    if (status !== 200) throw new Error(`listing the clips failed: ${status}`);
+    const page = json.clips as Clip[];
+    clips.push(...page);
+    if (page.length < 150) return clips;
+  }
+}
+
 export function serviceEnv(service: RunningService): Record<string, string> {
   return { FERROWYN_SERVER_URL: service.baseUrl };
 }
@@ -37,7 +63,13 @@ export interface ServiceWithData extends RunningService {
 
 export async function startServiceWithData(extraArgs: string[] = []): Promise<ServiceWithData> {
   const dataDir = mkdtempSync(path.join(tmpdir(), 'fw-e2e-service-'));
-  const service = await startService(['--data', dataDir, ...extraArgs], { memory: false });
+  return withData(
+    dataDir,
+    await startService(['--data', dataDir, ...extraArgs], { memory: false }),
+  );
+}
+
+function withData(dataDir: string, service: RunningService): ServiceWithData {
   return {
     ...service,
     dataDir,
@@ -48,4 +80,17 @@ export async function startServiceWithData(extraArgs: string[] = []): Promise<Se
       rmSync(dataDir, { recursive: true, force: true });
     },
   };
+}
+
+// Stops the service's process, runs `whileDown` (every request then finds nothing listening), and
+// starts a new one on the same address and data folder, as a crash and a restart would.
+export async function restartService(
+  service: ServiceWithData,
+  whileDown: () => Promise<void> = async () => {},
+): Promise<ServiceWithData> {
+  await service.kill();
+  await whileDown();
+  const address = new URL(service.baseUrl).host;
+  const args = ['--data', service.dataDir, '--listen', address];
+  return withData(service.dataDir, await startService(args, { memory: false }));
 }

@@ -144,6 +144,26 @@ TEST(Clips, ListingIsCappedAt150AndHonoursSmallerLimits) {
     EXPECT_EQ(service.request("GET", "/api/clips?limit=0", "", account.accessToken).status, 400);
 }
 
+TEST(Clips, ListingPagesFollowEachOtherInOrder) {
+    TestService service;
+    const auto account = service.signUp("pages@example.com");
+    std::vector<Json> items;
+    items.reserve(7);
+    for (int i = 0; i < 7; ++i) {
+        items.push_back(uploadItem("clip " + std::to_string(i), "hash" + std::to_string(i)));
+    }
+    sync(service, account, items);
+    std::vector<Json> paged;
+    for (const auto* query : {"?limit=3", "?limit=3&offset=3", "?limit=3&offset=6", "?offset=7"}) {
+        for (const auto& clip : listClips(service, account, query)) paged.push_back(clip["id"]);
+    }
+    std::vector<Json> whole;
+    for (const auto& clip : listClips(service, account)) whole.push_back(clip["id"]);
+    EXPECT_EQ(paged, whole);
+    EXPECT_EQ(whole.size(), 7u);
+    EXPECT_EQ(service.request("GET", "/api/clips?offset=-1", "", account.accessToken).status, 400);
+}
+
 TEST(Clips, PinTrashAndPurge) {
     TestService service;
     const auto account = service.signUp("pin@example.com");

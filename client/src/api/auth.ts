@@ -40,7 +40,9 @@ export async function authenticate(
     }
     const session = sessionFromAnswer(candidate, answer);
     if (!session) return { error: errorText(answer, failed) };
-    await saveStoredSession(session);
+    // Sealing it for storage runs beside: a credential store that is slow to answer never holds
+    // up the sign-in, and reads answer this session meanwhile.
+    void saveStoredSession(session);
     return { session };
   }
   return { error: lastFailure };

@@ -8,19 +8,38 @@ import type { SyncOutcome } from './records';
 
 const SYNC_BATCH = 20;
 
+// The listing's page size; later pages are asked for with an offset.
+export const CLIP_PAGE = 150;
+
+// Whether a failed request's status says the service is not there: no answer at all (0), or a
+// 5xx from the service or a proxy in front of it.
+export function meansUnreachable(status: number): boolean {
+  return status === 0 || status >= 500;
+}
+
+// The clip listing answered with an error status.
+export class ClipFetchError extends Error {
+  constructor(readonly status: number) {
+    super(`Failed to load clips (${status})`);
+  }
+}
+
 // Ids come from the service or from realtime deliveries; escaping keeps an odd id inside its path.
 export function clipPath(id: string): string {
   return `/api/clips/${encodeURIComponent(id)}`;
 }
 
-// Up to 150 clips of the account. Rejects with "Failed to load clips ({status})" on an error
-// status, and when the body is not JSON or no answer arrived.
+// Up to 150 clips of the account, from the `offset`-th on in the service's order (pinned first,
+// then the latest copy first). Rejects with a ClipFetchError ("Failed to load clips ({status})")
+// on an error status, and when the body is not JSON or no answer arrived.
 export async function fetchClips(
   session: StoredSession,
   onSessionChanged?: SessionChanged,
+  offset = 0,
 ): Promise<Clip[]> {
-  const response = await authorizedRequest(session, '/api/clips?limit=150', {}, onSessionChanged);
-  if (!response.ok) throw new Error(`Failed to load clips (${response.status})`);
+  const path = `/api/clips?limit=${CLIP_PAGE}${offset > 0 ? `&offset=${offset}` : ''}`;
+  const response = await authorizedRequest(session, path, {}, onSessionChanged);
+  if (!response.ok) throw new ClipFetchError(response.status);
   const { clips } = await readObject(response);
   return Array.isArray(clips) ? (clips as Clip[]) : [];
 }

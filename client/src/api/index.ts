@@ -9,9 +9,12 @@ export {
   type SessionChanged,
 } from './authorized';
 export {
+  CLIP_PAGE,
+  ClipFetchError,
   deleteClip,
   fetchClips,
   fetchCollections,
+  meansUnreachable,
   setClipPinned,
   syncClips,
   uploadClip,

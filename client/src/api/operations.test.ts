@@ -13,7 +13,7 @@ import {
   type CannedReply,
   type HttpFixture,
 } from '../test-support';
-import { loadStoredSession, SESSION_KEY, type StoredSession } from '../storage';
+import { loadStoredSession, SESSION_KEY, sessionWritesDone, type StoredSession } from '../storage';
 import {
   authenticate,
   authorizedRequest,
@@ -327,6 +327,7 @@ describe('authenticate', () => {
     if (!('session' in outcome)) throw new Error(JSON.stringify(outcome));
     expect(outcome.session).toMatchObject({ serverUrl: serviceUrl(), user: { email } });
     expect(await loadStoredSession()).toEqual(outcome.session);
+    await sessionWritesDone();
     const text = storage.getItem(SESSION_KEY) ?? '';
     expect(text).toContain(email);
     expect(text).not.toContain(outcome.session.accessToken);

@@ -8,7 +8,13 @@ import {
   startHttpFixture,
   installFreshStores,
 } from '../test-support';
-import { loadStoredSession, saveStoredSession, SESSION_KEY, type StoredSession } from '../storage';
+import {
+  loadStoredSession,
+  saveStoredSession,
+  SESSION_KEY,
+  sessionWritesDone,
+  type StoredSession,
+} from '../storage';
 import {
   authorizedRequest,
   refreshSession,
@@ -202,6 +208,7 @@ describe('session record', () => {
   it('holds neither of the service tokens in clear', async () => {
     const storage = installFreshStores();
     const session = await signUp();
+    await sessionWritesDone();
     const text = storage.getItem(SESSION_KEY) ?? '';
     expect(text).toContain(session.user.email);
     expect(text).not.toContain(session.accessToken);

@@ -51,7 +51,8 @@ async function requestRefresh(session: StoredSession): Promise<RefreshOutcome> {
     expiresAt: typeof answer.expires_at === 'number' ? answer.expires_at : undefined,
     user: isRecord(answer.user) ? (answer.user as unknown as SessionUser) : session.user,
   };
-  await saveStoredSession(renewed);
+  // Reads answer the renewed session at once; sealing it runs beside.
+  void saveStoredSession(renewed);
   return { session: renewed, expired: false };
 }
 

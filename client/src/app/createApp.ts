@@ -5,10 +5,12 @@ import {
   canvasThumbnail,
   createCapture,
   createClipListStore,
+  createLocalPins,
   createPendingSecretTimer,
   createRecentlyDeleted,
   type CaptureArea,
   type ClipListStore,
+  type LocalPins,
   type MakeThumbnail,
   type PendingSecret,
   type RecentlyDeleted,
@@ -23,7 +25,7 @@ import {
   type ConfigStore,
   type StoredSession,
 } from '../storage';
-import { createSync, type SyncArea } from '../sync';
+import { createReach, createSync, type Reach, type SyncArea } from '../sync';
 import { createVault, type VaultArea } from '../vault';
 
 export interface AppDeps {
@@ -42,6 +44,10 @@ export interface App {
   session: Store<StoredSession | null>;
   clips: ClipListStore;
   recentlyDeleted: RecentlyDeleted;
+  // Pins made here on clips the service does not hold yet (capture sends them, sync keeps them).
+  localPins: LocalPins;
+  // Whether the service could be reached the last time a sync or an upload tried.
+  reach: Reach;
   // Changed by capture (with its 180 s timer) and by the vault; capture.dismissPendingSecret drops it.
   pendingSecret: Store<PendingSecret | null>;
   frame: FrameArea;
@@ -70,6 +76,8 @@ export function createApp(deps: AppDeps): App {
   });
   frame.followTheme(config.get().theme);
   const recentlyDeleted = createRecentlyDeleted(timers);
+  const localPins = createLocalPins(clips.get());
+  const reach = createReach(frame, clips, recentlyDeleted, session);
   const capture = createCapture({
     timers,
     clips,
@@ -83,10 +91,12 @@ export function createApp(deps: AppDeps): App {
     }),
     session,
     config,
+    localPins,
+    reach,
     frame,
     makeThumbnail: deps.makeThumbnail ?? canvasThumbnail,
   });
-  const areas = { deps, config, session, clips, recentlyDeleted, frame };
+  const areas = { deps, config, session, clips, recentlyDeleted, localPins, reach, frame };
   const sync = createSync(areas, { uploadPending: capture.uploadPendingLocalClips });
   const vault = createVault({
     host,
@@ -117,6 +127,7 @@ export function createApp(deps: AppDeps): App {
   });
   disposers.add(frame.dispose);
   disposers.add(recentlyDeleted.clear);
+  disposers.add(reach.dispose);
   disposers.add(capture.dispose);
   disposers.add(picker.dispose);
   disposers.add(vault.dispose);
@@ -126,6 +137,8 @@ export function createApp(deps: AppDeps): App {
     session,
     clips,
     recentlyDeleted,
+    localPins,
+    reach,
     pendingSecret,
     frame,
     capture,

@@ -1,7 +1,8 @@
 // Start-up against a fake host: the order of the host calls and subscriptions, events routed to
 // their actions, the theme followed, and one call ending them all.
 import { expect, test, vi } from 'vitest';
-import { fakeHost, installFreshStores, manualTimers } from '../test-support';
+import { replaceSessionKeySource, saveStoredSession, sessionWritesDone } from '../storage';
+import { fakeHost, installFreshStores, manualTimers, waitFor } from '../test-support';
 import { toggleLaunchAtLogin } from '../frame';
 import { createApp, startApp } from '.';
 
@@ -59,6 +60,37 @@ test('events reach their actions: a copy becomes a clip, "picker-shown" opens th
   host.emit('open-dashboard-requested');
   await vi.waitFor(() => expect(host.commandNames()).toContain('open_url'));
   expect(host.calls.at(-1)?.args).toEqual([`${app.config.get().serverUrl}/dashboard`]);
+});
+
+test('a stored session whose key the credential store holds back keeps no copy waiting', async () => {
+  installFreshStores();
+  await saveStoredSession({
+    serverUrl: 'https://sync.example.test',
+    accessToken: 'access',
+    refreshToken: 'refresh',
+    user: { id: 'u1', email: 'held@example.test', plan_tier: 'free', max_history_items: 250 },
+  });
+  await sessionWritesDone();
+  // A new run whose credential store never answers.
+  replaceSessionKeySource(() => new Promise(() => {}));
+  const host = fakeHost();
+  const app = createApp({ host, timers: manualTimers() });
+  void startApp(app);
+  await waitFor('the copies subscribed', () => host.subscribed().includes('clipboard-changed'));
+  host.emit('clipboard-changed', {
+    kind: 'text',
+    content: 'copied while the key is awaited',
+    contentHash: 'b'.repeat(64),
+    imageBase64: null,
+    width: null,
+    height: null,
+    sourceDomain: 'desktop:linux',
+    copiedAt: '0',
+  });
+  expect(app.clips.get().map((clip) => [clip.content, clip.user_id])).toEqual([
+    ['copied while the key is awaited', 'local'],
+  ]);
+  app.disposers.disposeAll();
 });
 
 test('the system preference is asked again only when the configured theme changes', async () => {

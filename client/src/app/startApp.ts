@@ -1,5 +1,6 @@
 // The page's start-up, once: the stored session, the host's platform and pause state, then the host
 // events routed to their actions, every subscription collected so that one call ends them all.
+import { restoreLongTexts } from '../capture';
 import type { Unlisten } from '../host';
 import { adoptLaunchAtLogin, handCaptureSettingsToHost } from '../frame';
 import { patch } from '../state';
@@ -28,11 +29,16 @@ export async function startApp(app: App): Promise<() => void> {
   app.disposers.add(followConfiguredTheme(app));
   // Before anything is captured: the host skips the excluded apps from its first look on.
   app.disposers.add(handCaptureSettingsToHost(app.config, host));
-  const stored = await loadStoredSession();
-  app.session.update(() => stored);
-  // The expiry handler is in place before the first request; sync starts without waiting for the host.
+  void restoreLongTexts(app.clips);
+  // The expiry handler is in place before the first request.
   app.disposers.add(await app.auth.start());
-  app.disposers.add(app.sync.start());
+  // Reading the stored session may wait for the credential store (a locked keyring holds it for
+  // seconds); copies are taken meanwhile, as local clips, so none is lost. Sync starts once the
+  // session is read, without waiting for the host; a sign-in made meanwhile stands.
+  const sessionRead = loadStoredSession().then((stored) => {
+    app.session.update((current) => current ?? stored);
+    app.disposers.add(app.sync.start());
+  });
 
   const [platform, paused] = await Promise.all([
     host.getPlatformInfo().catch(() => null),
@@ -63,5 +69,6 @@ export async function startApp(app: App): Promise<() => void> {
   app.disposers.add(followHostWindowState(app));
   // The start-at-login entry may have been changed in the desktop's own settings meanwhile.
   await adoptLaunchAtLogin(app.config, host);
+  await sessionRead;
   return () => app.disposers.disposeAll();
 }

@@ -214,7 +214,7 @@ export function createAuth(context: AuthContext, options: AuthOptions = {}): Aut
       adopted = sessionFromCallback(payload, configured);
     }
     endBrowserWait({});
-    await saveStoredSession(adopted);
+    void saveStoredSession(adopted);
     adopt(adopted, `Signed in with Google as ${adopted.user.email}`);
     patch(form, { error: null, message: null });
   }

@@ -1,12 +1,15 @@
 // The capture pipeline with an injected clock, signed out and against the real stand-in service:
 // the list it leaves, what it holds back, what it uploads and how it takes the answers.
-import { createHash } from 'node:crypto';
 import { beforeEach, describe, expect, test } from 'vitest';
 import { fetchClips, setClipPinned, syncClips } from '../api';
 import { createApp, type App } from '../app';
-import type { ClipboardPayload } from '../host';
 import type { Clip } from '../records';
-import { LOCAL_CLIPS_KEY, replaceKeyValueStore, type StoredSession } from '../storage';
+import {
+  LOCAL_CLIPS_KEY,
+  replaceKeyValueStore,
+  saveStoredSession,
+  type StoredSession,
+} from '../storage';
 import {
   fakeHost,
   injectFault,
@@ -17,6 +20,8 @@ import {
   serviceUrl,
   signUp,
   startHttpFixture,
+  textHash,
+  textPayload,
   type FakeHost,
   type ManualTimers,
   type MemoryStorage,
@@ -26,23 +31,6 @@ import { BROWSER_SOURCE_WAIT_MS, PENDING_SECRET_MS, removeById, UPLOAD_BATCH } f
 const GITHUB_TOKEN = `ghp_${'aB3dE6gH9jK2mN5pQ8sT1vW4yZ7cF0hJ3kL6'}`;
 const PRIVATE_KEY = `-----BEGIN OPENSSH PRIVATE KEY-----\n${'b3BlbnNzaC1rZXktdjEA'.repeat(4)}\n-----END OPENSSH PRIVATE KEY-----`;
 const DATABASE_URL = 'postgres://orders:Xk2v9Lq7Rt@db.internal:5432/orders';
-
-function hashOf(text: string): string {
-  return createHash('sha256').update(text.replace(/\r\n/g, '\n').trim()).digest('hex');
-}
-
-function textPayload(content: string, sourceDomain = 'desktop:linux'): ClipboardPayload {
-  return {
-    kind: 'text',
-    content,
-    contentHash: hashOf(content),
-    imageBase64: null,
-    width: null,
-    height: null,
-    sourceDomain,
-    copiedAt: '1700000000000',
-  };
-}
 
 let storage: MemoryStorage;
 let host: FakeHost;
@@ -238,12 +226,12 @@ describe('signed in, against the service', () => {
     return (await fetchClips(session)).map((clip) => clip.content_hash);
   }
 
-  test('a pinned service clip is replaced by the new local clip, then by the answer', async () => {
+  test('a pinned service clip copied again gives a local clip that keeps the pin, then the answer', async () => {
     const text = 'pinned on the service already';
     const seeded = await syncClips(session, [
       {
         content: text,
-        content_hash: hashOf(text),
+        content_hash: textHash(text),
         source_domain: null,
         copied_at: '2026-01-01T00:00:00.000Z',
         clip_type: 'text',
@@ -264,13 +252,15 @@ describe('signed in, against the service', () => {
     expect(timers.pending).toBe(1);
     expect(await requestCount('/api/clips/sync')).toBe(uploads);
     expect(app.clips.get()).toHaveLength(1);
-    expect(app.clips.get()[0]).toMatchObject({ is_pinned: false, user_id: session.user.id });
+    expect(app.clips.get()[0]).toMatchObject({ is_pinned: true, user_id: session.user.id });
     expect(app.clips.get()[0]!.id).toMatch(/^local_/);
     await timers.advance(1);
     expect(timers.pending).toBe(0);
     await capturing;
     expect(await requestCount('/api/clips/sync')).toBe(uploads + 1);
-    expect(app.clips.get().map((clip) => clip.id)).toEqual([serviceClip.id]);
+    expect(app.clips.get().map((clip) => [clip.id, clip.is_pinned])).toEqual([
+      [serviceClip.id, true],
+    ]);
     expect(storedClips().map((clip) => clip.id)).toEqual([serviceClip.id]);
   });
 
@@ -304,22 +294,19 @@ describe('signed in, against the service', () => {
     await timers.advance(BROWSER_SOURCE_WAIT_MS);
     await capturing;
     expect(app.clips.get()).toEqual([]);
-    expect(await serviceHashes()).not.toContain(hashOf(text));
+    expect(await serviceHashes()).not.toContain(textHash(text));
   });
 
-  test('45 clips captured signed out go up 20, 20 and 5', async () => {
+  test('45 clips captured signed out go up in one round, 20, 20 and 5 a request', async () => {
     app.session.update(() => null);
     for (let i = 0; i < 45; i += 1) {
       await app.capture.handleClipboardChanged(textPayload(`offline copy number ${i}`));
     }
     signIn(session);
-    const localLeft = () => app.clips.get().filter((clip) => clip.id.startsWith('local_')).length;
-    const left: number[] = [];
-    for (let round = 0; round < 3; round += 1) {
-      await app.capture.uploadPendingLocalClips(session);
-      left.push(localLeft());
-    }
-    expect(left).toEqual([45 - UPLOAD_BATCH, 45 - 2 * UPLOAD_BATCH, 0]);
+    const uploads = await requestCount('/api/clips/sync');
+    await app.capture.uploadPendingLocalClips(session);
+    expect(app.clips.get().filter((clip) => clip.id.startsWith('local_'))).toEqual([]);
+    expect((await requestCount('/api/clips/sync')) - uploads).toBe(Math.ceil(45 / UPLOAD_BATCH));
     expect(app.clips.get().map((clip) => clip.content)).toEqual(
       Array.from({ length: 45 }, (_, i) => `offline copy number ${44 - i}`),
     );
@@ -372,5 +359,31 @@ describe('upload failures keep the clip local', () => {
     expect(toasts).toEqual(toast === null ? [] : [toast]);
     expect(app.clips.get()[0]!.id).toMatch(/^local_/);
     expect(storedClips()).toHaveLength(1);
+  });
+
+  test('while the service stays unreachable the frame says so once, with the clips waiting; an answer ends it', async () => {
+    // Requests take the stored session: it goes offline (and back) there too.
+    const online = await signUp();
+    const offline = { ...online, serverUrl: await closedPortUrl() };
+    const goTo = async (next: StoredSession) => {
+      await saveStoredSession(next);
+      signIn(next);
+    };
+    await goTo(offline);
+    await app.capture.handleClipboardChanged(textPayload('first copy while offline'));
+    await app.capture.handleClipboardChanged(textPayload('second copy while offline'));
+    expect(toasts).toEqual(['Saved locally (fetch failed)']);
+    expect(app.frame.state.get().offline).toEqual({ waiting: 2 });
+    app.clips.apply((list) => removeById(list, list[0]!.id));
+    expect(app.frame.state.get().offline).toEqual({ waiting: 1 });
+
+    await goTo(online);
+    await app.capture.handleClipboardChanged(textPayload('copy once it is back'));
+    expect(app.frame.state.get().offline).toBeNull();
+    await goTo(offline);
+    await app.capture.handleClipboardChanged(textPayload('offline again'));
+    expect(toasts.at(-1)).toBe('Saved locally (fetch failed)');
+    app.session.update(() => null);
+    expect(app.frame.state.get().offline).toBeNull();
   });
 });

@@ -1,9 +1,9 @@
 // The capture pipeline: each clipboard report becomes a clip on top of the list or a held-back
 // secret; signed in, the clip is uploaded and swapped for the service's copy. Also the upload queue
 // that sends the local clips the service has not confirmed yet.
-import { deleteClip, syncClips, uploadClip } from '../api';
+import { deleteClip, meansUnreachable, setClipPinned, syncClips, uploadClip } from '../api';
 import type { ClipboardPayload } from '../host';
-import type { Clip } from '../records';
+import { isTooLongToSync, type Clip } from '../records';
 import type { Dispose, Store, Timers } from '../state';
 import type { ClientConfig, StoredSession } from '../storage';
 import { isBrowserSource } from './classify';
@@ -16,6 +16,8 @@ import {
   queuedUploadItem,
   randomSuffix,
 } from './localClip';
+import type { LocalPins } from './localPins';
+import { keepLongText } from './longTexts';
 import type { PendingSecretTimer } from './pendingSecret';
 import type { RecentlyDeleted } from './recentlyDeleted';
 import { captureVerdict } from './secretVerdict';
@@ -32,6 +34,14 @@ export interface CaptureDeps {
   pendingSecret: PendingSecretTimer;
   session: Store<StoredSession | null>;
   config: Store<ClientConfig>;
+  localPins: LocalPins;
+  // Told how each upload went, so the frame can say while the service cannot be reached.
+  reach: {
+    begin(): number;
+    unreachable(ticket: number): void;
+    reached(ticket: number): void;
+    offline(): boolean;
+  };
   frame: { showToast(text: string): void };
   makeThumbnail: MakeThumbnail;
 }
@@ -39,7 +49,8 @@ export interface CaptureDeps {
 export interface CaptureArea {
   // Never rejects: an upload failure ends in a toast and the clip stays local for the queue.
   handleClipboardChanged(payload: ClipboardPayload): Promise<void>;
-  // Uploads the first 20 local clips waiting; failures are silent and the clips wait for the next call.
+  // Uploads every local clip waiting, 20 at a time one batch after another, then the pins made on
+  // them here. A failure is silent and ends the round: the clips wait for the next call.
   uploadPendingLocalClips(session: StoredSession): Promise<void>;
   // Drops the pending secret and cancels its 180 s timer.
   dismissPendingSecret(): void;
@@ -48,7 +59,7 @@ export interface CaptureArea {
 }
 
 export function createCapture(deps: CaptureDeps): CaptureArea {
-  const { timers, clips, recentlyDeleted, session, config, frame } = deps;
+  const { timers, clips, recentlyDeleted, localPins, reach, session, config, frame } = deps;
   const waits = new Set<Dispose>();
 
   const wait = (ms: number) =>
@@ -80,14 +91,40 @@ export function createCapture(deps: CaptureDeps): CaptureArea {
     return withThumbnail;
   }
 
+  // Pins made here on clips the service now holds go to the service; one that fails goes again
+  // after the next upload.
+  async function sendLocalPins(): Promise<void> {
+    const pinned = localPins.unsent(clips.get());
+    await Promise.all(
+      pinned.map(async (clip) => {
+        const current = session.get();
+        if (!current) return;
+        const sent = await setClipPinned(current, clip.id, true, adoptSession).catch(() => false);
+        if (sent) localPins.settle(clip.content_hash);
+      }),
+    );
+  }
+
+  // Whether the service answered the request sent with `ticket`; an unreachable one is noted for
+  // the frame.
+  function noteReach(ticket: number, outcome: { ok: boolean; status?: number }): void {
+    if (outcome.ok || !meansUnreachable(outcome.status ?? 0)) reach.reached(ticket);
+    else reach.unreachable(ticket);
+  }
+
   async function upload(clip: Clip): Promise<void> {
     if (isBrowserSource(clip.source_domain)) await wait(BROWSER_SOURCE_WAIT_MS);
     const current = session.get();
     if (!current) return;
+    const offlineBefore = reach.offline();
+    const ticket = reach.begin();
     const outcome = await uploadClip(current, captureUploadItem(clip), adoptSession);
+    noteReach(ticket, outcome);
     if (!outcome.ok) {
-      // A 401 is the session-expired handling's to report.
-      if (outcome.status !== 401) frame.showToast(`Saved locally (${outcome.error})`);
+      // A 401 is the session-expired handling's to report; while the frame already says the
+      // service cannot be reached, every further copy would only repeat it.
+      const repeated = offlineBefore && meansUnreachable(outcome.status);
+      if (outcome.status !== 401 && !repeated) frame.showToast(`Saved locally (${outcome.error})`);
       return;
     }
     const answered =
@@ -101,7 +138,22 @@ export function createCapture(deps: CaptureDeps): CaptureArea {
       }
       return;
     }
-    clips.apply((list) => replaceById(list, clip.id, answered));
+    clips.apply((list) => replaceById(list, clip.id, localPins.carry(answered)));
+    await sendLocalPins();
+  }
+
+  // One batch of the queue; answers whether the service took it.
+  async function uploadBatch(current: StoredSession, batch: readonly Clip[]): Promise<boolean> {
+    const holds = (clip: Clip) => recentlyDeleted.holds(clip);
+    const nowIso = new Date(timers.now()).toISOString();
+    const items = batch.map((clip) => queuedUploadItem(clip, nowIso));
+    const ticket = reach.begin();
+    const outcome = await syncClips(current, items, adoptSession);
+    noteReach(ticket, outcome);
+    if (!outcome.ok) return false;
+    const answered = outcome.clips.map(localPins.carry);
+    if (answered.length > 0) clips.apply((list) => foldUploadAnswers(list, answered, holds));
+    return true;
   }
 
   return {
@@ -133,6 +185,8 @@ export function createCapture(deps: CaptureDeps): CaptureArea {
         suffix: randomSuffix(),
       });
       clips.apply((list) => putCapturedOnTop(list, clip));
+      // A text too long to sync stays here; its content moves out of the list's record.
+      if (isTooLongToSync(clip)) return keepLongText(clips, clip);
       // Without a thumbnail the row draws the full image.
       const complete =
         clip.clip_type === 'image' ? await addThumbnail(clip, payload).catch(() => clip) : clip;
@@ -141,14 +195,21 @@ export function createCapture(deps: CaptureDeps): CaptureArea {
 
     async uploadPendingLocalClips(current) {
       const holds = (clip: Clip) => recentlyDeleted.holds(clip);
-      const pending = clips.get().filter((clip) => isPendingUpload(clip, holds));
-      if (pending.length === 0) return;
-      const nowIso = new Date(timers.now()).toISOString();
-      const items = pending.slice(0, UPLOAD_BATCH).map((clip) => queuedUploadItem(clip, nowIso));
-      const outcome = await syncClips(current, items, adoptSession);
-      if (!outcome.ok || outcome.clips.length === 0) return;
-      const answered = outcome.clips;
-      clips.apply((list) => foldUploadAnswers(list, answered, holds));
+      // The clips waiting now, in list order; each batch takes them as they are when it goes, so
+      // one trashed or answered meanwhile is not sent again.
+      const pending = clips
+        .get()
+        .filter((clip) => isPendingUpload(clip, holds))
+        .map((clip) => clip.id);
+      for (let at = 0; at < pending.length; at += UPLOAD_BATCH) {
+        const ids = new Set(pending.slice(at, at + UPLOAD_BATCH));
+        const batch = clips
+          .get()
+          .filter((clip) => ids.has(clip.id) && isPendingUpload(clip, holds));
+        if (batch.length > 0 && !(await uploadBatch(session.get() ?? current, batch))) return;
+        if (!session.get()) return;
+      }
+      await sendLocalPins();
     },
 
     dismissPendingSecret: () => deps.pendingSecret.dismiss(),

@@ -25,18 +25,73 @@ describe('clip list store', () => {
     expect(written).toHaveLength(1);
   });
 
-  test('a capture replaces every clip with its content hash; pinning keeps the place', () => {
-    const list = [
-      clip('a', { content_hash: 'h1', is_pinned: true }),
-      clip('b', { content_hash: 'h2' }),
-      clip('c', { content_hash: 'h1' }),
-    ];
-    const captured = putCapturedOnTop(list, clip('new', { content_hash: 'h1' }));
-    expect(captured.map((c) => c.id)).toEqual(['new', 'b']);
-    expect(setPinned(captured, 'b', true).map((c) => [c.id, c.is_pinned])).toEqual([
-      ['new', false],
+  test.each([
+    {
+      name: 'every clip with its content hash goes; a pin on any of them stays, on top',
+      list: [
+        clip('a', { content_hash: 'h1', is_pinned: true }),
+        clip('b'),
+        clip('c', { content_hash: 'h1' }),
+      ],
+      captured: 'h1',
+      after: [
+        ['new', true],
+        ['b', false],
+      ],
+    },
+    {
+      name: 'a new content goes below the pinned clips at the top, above the rest',
+      list: [clip('p', { is_pinned: true }), clip('b'), clip('q', { is_pinned: true })],
+      captured: 'h-new',
+      after: [
+        ['p', true],
+        ['new', false],
+        ['b', false],
+        ['q', true],
+      ],
+    },
+    {
+      name: 'a list of pinned clips only gets the new one at the end',
+      list: [clip('p', { is_pinned: true })],
+      captured: 'h-new',
+      after: [
+        ['p', true],
+        ['new', false],
+      ],
+    },
+  ])('a capture: $name', ({ list, captured, after }) => {
+    const next = putCapturedOnTop(list, clip('new', { content_hash: captured }));
+    expect(next.map((c) => [c.id, c.is_pinned])).toEqual(after);
+  });
+
+  test('pinning keeps the place', () => {
+    const list = [clip('a'), clip('b')];
+    expect(setPinned(list, 'b', true).map((c) => [c.id, c.is_pinned])).toEqual([
+      ['a', false],
       ['b', true],
     ]);
+  });
+
+  test('the cap counts unpinned clips; over it the confirmed clips go before those only here', () => {
+    const written: ClipList[] = [];
+    const store = createClipListStore([], (clips) => written.push(clips));
+    const pinned = clip('s_pinned_oldest', { is_pinned: true });
+    const service = Array.from({ length: CLIP_LIST_CAP - 2 }, (_, i) => clip(`s${i}`));
+    const locals = [clip('local_old_1'), clip('local_old_2'), clip('local_old_3')];
+    store.apply(() => [...service, pinned, ...locals]);
+    const list = store.get();
+    expect(list.filter((c) => !c.is_pinned)).toHaveLength(CLIP_LIST_CAP);
+    expect(list.map((c) => c.id).slice(-5)).toEqual([
+      `s${CLIP_LIST_CAP - 4}`,
+      's_pinned_oldest',
+      'local_old_1',
+      'local_old_2',
+      'local_old_3',
+    ]);
+    // With nothing confirmed left to drop, the oldest local clips go.
+    store.apply(() => Array.from({ length: CLIP_LIST_CAP + 2 }, (_, i) => clip(`local_${i}`)));
+    expect(store.get().at(-1)!.id).toBe(`local_${CLIP_LIST_CAP - 1}`);
+    expect(written.at(-1)).toBe(store.get());
   });
 });
 

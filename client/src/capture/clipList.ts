@@ -1,24 +1,27 @@
 // The clip list: one store for the whole page, changed only through `apply`, written whole after every change.
-import type { Clip } from '../records';
+import { capUnpinned, type Clip } from '../records';
 import { createStore, type Store } from '../state';
 import { saveLocalClips } from '../storage';
 
-export const CLIP_LIST_CAP = 250;
+export { CLIP_LIST_CAP } from '../records';
 
 export type ClipList = readonly Clip[];
 
 export interface ClipListStore {
   get(): ClipList;
   subscribe(listener: (clips: ClipList) => void): () => void;
-  // Applies the change to the list as it is now, keeps the first 250 and persists the result.
+  // Applies the change to the list as it is now, keeps the pinned clips and 250 unpinned ones
+  // (see capUnpinned) and persists the result.
   apply(change: (current: ClipList) => ClipList): void;
+  // Writes the list again as it is (how it is stored changed, not the list).
+  rewrite(): void;
 }
 
 export function createClipListStore(
   initial: ClipList,
   persist: (clips: ClipList) => void = saveLocalClips,
 ): ClipListStore {
-  const store: Store<ClipList> = createStore(initial.slice(0, CLIP_LIST_CAP));
+  const store: Store<ClipList> = createStore(capUnpinned(initial));
   return {
     get: store.get,
     subscribe: store.subscribe,
@@ -26,9 +29,10 @@ export function createClipListStore(
       const before = store.get();
       const next = change(before);
       if (next === before) return;
-      const capped = next.length > CLIP_LIST_CAP ? next.slice(0, CLIP_LIST_CAP) : next;
+      const capped = capUnpinned(next);
       store.update(() => capped);
       persist(capped);
     },
+    rewrite: () => persist(store.get()),
   };
 }

@@ -7,6 +7,9 @@ export {
   RECENTLY_DELETED_MS,
   type RecentlyDeleted,
 } from './recentlyDeleted';
+export { createLocalPins, type LocalPins } from './localPins';
+export { LONG_TEXT_LOST, restoreLongTexts } from './longTexts';
+export { isPendingUpload, queuedUploadItem } from './localClip';
 export {
   createPendingSecretTimer,
   PENDING_SECRET_MS,
@@ -14,7 +17,7 @@ export {
   type PendingSecretTimer,
 } from './pendingSecret';
 export { isBrowserSource, isCodeText, isLinkText } from './classify';
-export { captureVerdict } from './secretVerdict';
+export { captureVerdict, SECRET_SCAN_CHARS } from './secretVerdict';
 export { canvasThumbnail, type MakeThumbnail, type ThumbnailSource } from './thumbnail';
 export {
   BROWSER_SOURCE_WAIT_MS,

@@ -1,14 +1,19 @@
 // Pure changes of the clip list used by capture, sync, realtime and the vault.
-import type { Clip } from '../records';
+import { isLocalClip, type Clip } from '../records';
 import type { ClipList } from './clipList';
 
-export function isLocalClip(clip: Pick<Clip, 'id'>): boolean {
-  return clip.id.startsWith('local_');
-}
+export { isLocalClip };
 
-// A new capture: every clip with the same content hash goes, the new one goes on top.
+// A new capture: every clip with the same content hash goes, and the new one takes the top of the
+// unpinned clips, below the pinned ones listed first. Copying a pinned clip's content again keeps
+// it pinned, at the very top.
 export function putCapturedOnTop(list: ClipList, clip: Clip): ClipList {
-  return [clip, ...list.filter((other) => other.content_hash !== clip.content_hash)];
+  const pinned = list.some((other) => other.content_hash === clip.content_hash && other.is_pinned);
+  const rest = list.filter((other) => other.content_hash !== clip.content_hash);
+  if (pinned) return [{ ...clip, is_pinned: true }, ...rest];
+  const below = rest.findIndex((other) => !other.is_pinned);
+  const at = below < 0 ? rest.length : below;
+  return [...rest.slice(0, at), clip, ...rest.slice(at)];
 }
 
 // Replaces the clip with `id` by `replacement`; the same list when no clip has that id.

@@ -1,6 +1,6 @@
 // Building a clip from a copy made on this device, and the upload items sent for local clips.
 import type { ClipboardPayload } from '../host';
-import type { Clip, ClipMetadata, ClipUploadItem } from '../records';
+import { isTooLongToSync, type Clip, type ClipMetadata, type ClipUploadItem } from '../records';
 import { isCodeText, isLinkText } from './classify';
 import { isLocalClip } from './listOps';
 
@@ -98,13 +98,15 @@ export function queuedUploadItem(clip: Clip, nowIso: string): ClipUploadItem {
   };
 }
 
-// Waiting in the queue: local, not a secret, with content, and not trashed in the last 15 s.
+// Waiting in the queue: local, not a secret, with content short enough to sync, and not trashed
+// in the last 15 s.
 export function isPendingUpload(clip: Clip, recentlyDeleted: (clip: Clip) => boolean): boolean {
   return (
     isLocalClip(clip) &&
     !clip.is_secret &&
     typeof clip.content === 'string' &&
     clip.content.trim() !== '' &&
+    !isTooLongToSync(clip) &&
     !recentlyDeleted(clip)
   );
 }

@@ -5,8 +5,9 @@ import type { Timers } from '../state';
 export const RECENTLY_DELETED_MS = 15_000;
 
 export interface RecentlyDeleted {
-  // Remembers the clip's id and content hash (when it has one) for 15 seconds.
-  add(clip: Pick<Clip, 'id' | 'content_hash'>): void;
+  // Remembers the clip's id and content hash (when it has one) for 15 seconds; the answer lets
+  // them go at once (an undone trash), and does nothing once they expired.
+  add(clip: Pick<Clip, 'id' | 'content_hash'>): () => void;
   // Whether the clip's id or content hash is remembered now.
   holds(clip: Partial<Pick<Clip, 'id' | 'content_hash'>>): boolean;
   // Forgets everything and cancels the expiries.
@@ -30,12 +31,20 @@ export function createRecentlyDeleted(timers: Timers): RecentlyDeleted {
       const hash = clip.content_hash || null;
       hold(ids, clip.id);
       if (hash) hold(hashes, hash);
-      const cancel = timers.after(RECENTLY_DELETED_MS, () => {
+      let held = true;
+      const letGo = () => {
+        if (!held) return;
+        held = false;
         expiries.delete(cancel);
         release(ids, clip.id);
         if (hash) release(hashes, hash);
-      });
+      };
+      const cancel = timers.after(RECENTLY_DELETED_MS, letGo);
       expiries.add(cancel);
+      return () => {
+        cancel();
+        letGo();
+      };
     },
     holds(clip) {
       return (

@@ -6,11 +6,16 @@ import type { ClientConfig } from '../storage';
 // the API-key and token rules take part unless `autoDetectApiKeys` is false. The extra rules
 // (passwords in database URLs and curl commands, Authorization headers, PGP private key blocks,
 // .env secrets of well-known names) follow the same switch, except the PGP block.
+//
+// A text past SECRET_SCAN_CHARS (one too long to sync, which is never uploaded) is judged by its
+// beginning, so a megabyte copy costs tens of milliseconds, not seconds.
+export const SECRET_SCAN_CHARS = 256 * 1024;
+
 export function captureVerdict(
   trimmedText: string,
   config: Pick<ClientConfig, 'autoDetectApiKeys'>,
 ): SensitivityVerdict {
-  return assessSensitivity(trimmedText, {
+  return assessSensitivity(trimmedText.slice(0, SECRET_SCAN_CHARS), {
     detectApiKeys: config.autoDetectApiKeys !== false,
     customRules: EXTRA_SECRET_RULES,
   });

@@ -20,8 +20,15 @@ const HINTS: Record<Screen, readonly [string, string][]> = {
 export interface FooterProps {
   screen: Screen;
   email: string | null;
+  // While the service cannot be reached: how many clips wait to be uploaded.
+  offline: { waiting: number } | null;
   vault?: FrameVault;
   openSettings(): void;
+}
+
+function offlineText(waiting: number): string {
+  if (waiting === 0) return 'Offline';
+  return `Offline — ${waiting} ${waiting === 1 ? 'clip' : 'clips'} waiting`;
 }
 
 function CountdownBadge({ view }: { view: FrameVault['view'] }) {
@@ -30,7 +37,7 @@ function CountdownBadge({ view }: { view: FrameVault['view'] }) {
   return <span class="badge pin">Clipboard clears in {countdown}s</span>;
 }
 
-export function Footer({ screen, email, vault, openSettings }: FooterProps) {
+export function Footer({ screen, email, offline, vault, openSettings }: FooterProps) {
   return (
     <footer class="footer">
       <div class="footer-hints">
@@ -43,8 +50,11 @@ export function Footer({ screen, email, vault, openSettings }: FooterProps) {
       </div>
       <div class={email === null ? 'fw-footer-end fw-signed-out' : 'fw-footer-end'}>
         {vault && <CountdownBadge view={vault.view} />}
+        {email !== null && offline && (
+          <span class="fw-footer-offline">{offlineText(offline.waiting)}</span>
+        )}
         {email !== null ? (
-          <span class="fw-footer-user">● {email}</span>
+          <span class={offline ? 'fw-footer-user offline' : 'fw-footer-user'}>● {email}</span>
         ) : (
           <button type="button" class="fw-link-btn" onClick={openSettings}>
             Sign in to sync →

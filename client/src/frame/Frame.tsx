@@ -6,6 +6,7 @@ import { Footer } from './Footer';
 import { SettingsScreen } from './SettingsScreen';
 import type { FrameProps } from './slots';
 import { TitleBar } from './TitleBar';
+import { Toast } from './Toast';
 
 export function Frame(props: FrameProps) {
   const { frame, config, host, sync, vault } = props;
@@ -58,13 +59,12 @@ export function Frame(props: FrameProps) {
       <Footer
         screen={state.screen}
         email={session?.user.email ?? null}
+        offline={session ? state.offline : null}
         vault={vault}
         openSettings={frame.openSettings}
       />
       {props.overlay}
-      <div class="fw-toast-slot" role="status" aria-live="polite">
-        {state.toast !== null && <div class="toast-banner">{state.toast}</div>}
-      </div>
+      <Toast text={state.toast} action={state.toastAction} />
     </div>
   );
 }

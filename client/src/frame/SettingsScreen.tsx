@@ -10,6 +10,7 @@ import { platformLine, platformNotes } from './platform-line';
 import type { FrameHost, FrameVault } from './slots';
 import type { FrameState } from './frameState';
 import type { FrameArea } from './store';
+import { SessionStorageNote } from './SessionStorageNote';
 import { Switch } from './Switch';
 
 const THEMES = ['system', 'light', 'dark'] as const;
@@ -35,6 +36,7 @@ function AccountCard({ session, auth }: { session: StoredSession; auth?: AuthAct
           <span class="fw-plan-tier">{String(session.user.plan_tier ?? '').toUpperCase()}</span> ·
           Cloud Sync Active
         </div>
+        <SessionStorageNote />
       </div>
       {auth && (
         <button type="button" class="fw-btn" onClick={() => void auth.signOut()}>

@@ -40,13 +40,16 @@ function Brand({ planTier }: { planTier: string | null }) {
   );
 }
 
-function StatusPill({ paused, toggle }: { paused: boolean; toggle: () => void }) {
+// Paused says so first; otherwise "Offline" while the service cannot be reached, else "Live".
+function StatusPill({ state, toggle }: { state: FrameState; toggle: () => void }) {
+  const { paused, offline } = state;
   const tip = paused ? 'Resume system clipboard capture' : 'Pause system clipboard capture';
+  const look = paused ? ' paused' : offline ? ' offline' : '';
   return (
     <Tip text={tip}>
-      <button type="button" class={paused ? 'status-pill paused' : 'status-pill'} onClick={toggle}>
-        <span class={paused ? 'status-dot paused' : 'status-dot'} />
-        {paused ? 'Paused' : 'Live'}
+      <button type="button" class={`status-pill${look}`} onClick={toggle}>
+        <span class={`status-dot${look}`} />
+        {paused ? 'Paused' : offline ? 'Offline' : 'Live'}
       </button>
     </Tip>
   );
@@ -68,7 +71,7 @@ export function TitleBar(props: TitleBarProps) {
             choose={(id) => config.change({ activeCollectionId: id })}
           />
         )}
-        <StatusPill paused={state.paused} toggle={toggle} />
+        <StatusPill state={state} toggle={toggle} />
       </div>
       <div class="header-actions">
         <IconButton label={state.paused ? 'Resume capture' : 'Pause capture'} onClick={toggle}>

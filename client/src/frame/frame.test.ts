@@ -2,7 +2,15 @@
 // which theme a configuration resolves to.
 import { describe, expect, test, vi } from 'vitest';
 import { fakeHost, manualTimers } from '../test-support';
-import { createFrame, PAUSE_FAILED, platformLine, platformNotes, resolveTheme, TOAST_MS } from '.';
+import {
+  ACTION_TOAST_MS,
+  createFrame,
+  PAUSE_FAILED,
+  platformLine,
+  platformNotes,
+  resolveTheme,
+  TOAST_MS,
+} from '.';
 
 function frameWith(host = fakeHost(), timers = manualTimers()) {
   return { host, timers, frame: createFrame({ timers, host, systemPrefersDark: () => true }) };
@@ -51,6 +59,24 @@ test('a second toast a second later replaces the first and stays 2000 ms from it
   await timers.advance(TOAST_MS - 1);
   expect(frame.state.get().toast).toBe('second');
   await timers.advance(1);
+  expect(frame.state.get().toast).toBeNull();
+});
+
+test('a toast with an action stays 5000 ms; pressing it runs the action once and ends the toast', async () => {
+  const { timers, frame } = frameWith();
+  let runs = 0;
+  frame.showToast('Moved clip to Trash', { action: { label: 'Undo', run: () => (runs += 1) } });
+  await timers.advance(ACTION_TOAST_MS - 1);
+  expect(frame.state.get()).toMatchObject({ toast: 'Moved clip to Trash' });
+  const shown = frame.state.get().toastAction!;
+  expect(shown.label).toBe('Undo');
+  shown.run();
+  expect(frame.state.get()).toMatchObject({ toast: null, toastAction: null });
+  expect(runs).toBe(1);
+  // A plain toast after it has no action and its own 2000 ms.
+  frame.showToast('plain');
+  expect(frame.state.get().toastAction).toBeNull();
+  await timers.advance(TOAST_MS);
   expect(frame.state.get().toast).toBeNull();
 });
 

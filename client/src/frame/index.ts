@@ -5,7 +5,14 @@ export { platformLine, platformNotes } from './platform-line';
 export { systemPrefersDark } from './colorScheme';
 export { oppositeTheme, resolveTheme, type ResolvedTheme } from './theme';
 export { PAUSE_FAILED } from './pause';
-export { createFrame, TOAST_MS, type FrameArea, type FrameDeps } from './store';
-export { initialFrameState, type FrameState, type Screen } from './frameState';
+export {
+  ACTION_TOAST_MS,
+  createFrame,
+  TOAST_MS,
+  type FrameArea,
+  type FrameDeps,
+  type ToastOptions,
+} from './store';
+export { initialFrameState, type FrameState, type Screen, type ToastAction } from './frameState';
 export { adoptLaunchAtLogin, toggleLaunchAtLogin } from './launchAtLogin';
 export { handCaptureSettingsToHost } from './captureSettings';

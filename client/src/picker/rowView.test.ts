@@ -114,3 +114,14 @@ test('an equal copy of a clip draws the same row; any shown or used field tells 
   expect(sameRowClip(original, { ...copy, metadata: null })).toBe(false);
   expect(sameRowClip(original, { ...copy, note: 'added' })).toBe(false);
 });
+
+test('a text too long to sync says so, shows its beginning only, and is analysed by its beginning', () => {
+  const long = rowView(clip('long', { content: `{"a":1}\n${'log line '.repeat(200_000)}` }), []);
+  expect(badgeTexts(long.badges)).toEqual(['local-only:Local only — too long to sync']);
+  expect(long.text.length).toBeLessThanOrEqual(400);
+  const marked = rowView(
+    clip('held', { content: 'the beginning', metadata: { textElsewhere: true } }),
+    [],
+  );
+  expect(badgeTexts(marked.badges)).toEqual(['local-only:Local only — too long to sync']);
+});

@@ -1,6 +1,6 @@
 // What one clip row shows, worked out from the clip alone: thumbnail, leading icon, text and badges.
 import type { LanguageBadge } from '@ferrowyn/analysis';
-import type { Clip, Collection } from '../records';
+import { isTooLongToSync, LOCAL_ONLY_LABEL, type Clip, type Collection } from '../records';
 import { clipInsight, clipLanguageBadge } from './clipAnalysis';
 import { snippetTitle } from './snippetTitle';
 import { sourceLabel, type SourceLabel } from './sourceLabel';
@@ -8,7 +8,7 @@ import { sourceLabel, type SourceLabel } from './sourceLabel';
 export type LeadIcon = 'lock' | 'layout' | 'code' | 'link' | 'image';
 
 export type RowBadge =
-  | { kind: 'pin' | 'e2ee' | 'primary' | 'plain'; text: string }
+  | { kind: 'pin' | 'e2ee' | 'primary' | 'plain' | 'local-only'; text: string }
   | { kind: 'language'; language: LanguageBadge }
   | { kind: 'collection'; name: string; color: string };
 
@@ -79,6 +79,8 @@ export function rowView(clip: Clip, collections: readonly Collection[]): RowView
   if (insight && insight.kind !== 'color') {
     badges.push({ kind: 'plain', text: insight.kind.toUpperCase() });
   }
+  if (!clip.is_secret && isTooLongToSync(clip))
+    badges.push({ kind: 'local-only', text: LOCAL_ONLY_LABEL });
   const collection = collections.find((candidate) => candidate.id === clip.collection_id);
   if (collection) {
     badges.push({

@@ -13,6 +13,9 @@ export interface ClipMetadata {
   componentCss?: string;
   componentFonts?: string[];
   secretKind?: string;
+  // Set in the stored list on a text too long to sync whose content is kept in IndexedDB; the
+  // list's record then holds only its beginning.
+  textElsewhere?: boolean;
   [key: string]: unknown;
 }
 

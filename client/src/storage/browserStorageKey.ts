@@ -1,15 +1,9 @@
 // Browser preview: a non-extractable AES-GCM key made once and kept in IndexedDB, never exported.
+import { request } from './indexedDb';
 
 const DATABASE = 'ferrowyn_desktop_keys';
 const STORE = 'keys';
 const ENTRY = 'session_v1';
-
-function request<T>(req: IDBRequest<T>): Promise<T> {
-  return new Promise((resolve, reject) => {
-    req.onsuccess = () => resolve(req.result);
-    req.onerror = () => reject(req.error ?? new Error('IndexedDB request failed'));
-  });
-}
 
 function openDatabase(): Promise<IDBDatabase> {
   const open = indexedDB.open(DATABASE, 1);

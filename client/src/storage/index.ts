@@ -20,7 +20,11 @@ export {
 } from './config';
 export {
   loadStoredSession,
+  onSessionStorageState,
   saveStoredSession,
+  sessionStorageState,
+  sessionWritesDone,
+  type SessionStorageState,
   type SessionUser,
   type StoredSession,
 } from './session';
@@ -33,6 +37,13 @@ export {
   type SessionKeySource,
   type SessionProtection,
 } from './sessionKey';
-export { loadLocalClips, saveLocalClips } from './clips';
 export { MAX_EXCLUDED_APPS, appClassList, appClassOf } from './appClasses';
+export { LONG_TEXT_PREVIEW, loadLocalClips, saveLocalClips } from './clips';
+export {
+  confirmLongText,
+  isLongTextConfirmed,
+  longTextStore,
+  replaceLongTextStore,
+  type LongTextStore,
+} from './longTexts';
 export { createConfigStore, type ConfigStore } from './configStore';

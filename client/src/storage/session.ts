@@ -1,5 +1,5 @@
 // The signed-in session: read and written whole, its two tokens sealed under the session key.
-import { isRecord, keyValueStore, readJson } from './backend';
+import { isRecord, keyValueStore, readJson, type KeyValueStore } from './backend';
 import { SESSION_KEY } from './keys';
 import { DEFAULT_SERVER_URL, mentionsLocalhost } from './serverUrl';
 import { sessionKey } from './sessionKey';
@@ -25,31 +25,59 @@ export interface StoredSession {
 
 const TOKEN_FIELDS = ['accessToken', 'refreshToken'] as const;
 
-// Reads and writes run one after another, so a read never sees a write that started earlier
-// only half done, and writes land in the order they were asked for.
-let queue: Promise<unknown> = Promise.resolve();
+// Where the session last given to saveStoredSession is: written, still being sealed (the key
+// comes from the credential store, which may take its time or never answer), or held in memory
+// only because it could not be written.
+export type SessionStorageState = 'stored' | 'sealing' | 'memory-only';
 
-function inTurn<T>(operation: () => Promise<T>): Promise<T> {
-  const turn = queue.then(operation, operation);
-  queue = turn.catch(() => undefined);
-  return turn;
+// The session last given to saveStoredSession while storage does not hold it (yet), for the store
+// it was meant for: reads answer it at once instead of waiting for the seal.
+let unsettled: {
+  store: KeyValueStore;
+  session: StoredSession | null;
+  state: SessionStorageState;
+} | null = null;
+const stateListeners = new Set<(state: SessionStorageState) => void>();
+// Writes are numbered; one whose seal ends after a later write landed is dropped, so a slow seal
+// never puts back an older session (or one signed out of meanwhile).
+let issued = 0;
+let landed = 0;
+const writing = new Set<Promise<boolean>>();
+
+function tell(state: SessionStorageState): void {
+  for (const listener of [...stateListeners]) listener(state);
 }
 
-async function writeSession(session: StoredSession | null): Promise<boolean> {
+export function sessionStorageState(): SessionStorageState {
+  return unsettled && unsettled.store === keyValueStore() ? unsettled.state : 'stored';
+}
+
+// Tells `listener` each time the state changes; the answer ends it.
+export function onSessionStorageState(listener: (state: SessionStorageState) => void): () => void {
+  stateListeners.add(listener);
+  return () => stateListeners.delete(listener);
+}
+
+// The record with both tokens sealed; rejects without a key.
+async function sealed(session: StoredSession): Promise<string> {
+  const { key } = await sessionKey();
+  const record: Record<string, unknown> = { ...session };
+  for (const field of TOKEN_FIELDS) record[field] = await sealToken(key, field, session[field]);
+  return JSON.stringify(record);
+}
+
+// Answers whether the record was written. Without a key (or with storage full) the session is not
+// kept in the clear: an older record is removed so it cannot stand in for this one.
+async function writeSession(session: StoredSession | null, turn: number): Promise<boolean> {
   const store = keyValueStore();
-  if (!session) {
-    store.removeItem(SESSION_KEY);
-    return true;
-  }
+  const text = session ? await sealed(session).catch(() => null) : null;
+  if (turn < landed) return false;
+  landed = turn;
   try {
-    const { key } = await sessionKey();
-    const sealed: Record<string, unknown> = { ...session };
-    for (const field of TOKEN_FIELDS) sealed[field] = await sealToken(key, field, session[field]);
-    store.setItem(SESSION_KEY, JSON.stringify(sealed));
-    return true;
+    if (text === null) store.removeItem(SESSION_KEY);
+    else store.setItem(SESSION_KEY, text);
+    return session === null || text !== null;
   } catch {
-    // Without a key (or with storage full) the session is not kept in the clear: an older record
-    // is removed so it cannot stand in for this one, and the caller holds the session in memory.
     store.removeItem(SESSION_KEY);
     return false;
   }
@@ -75,18 +103,41 @@ async function readSession(): Promise<StoredSession | null> {
   const result = session as unknown as StoredSession;
   if (typeof result.serverUrl === 'string' && mentionsLocalhost(result.serverUrl)) {
     result.serverUrl = DEFAULT_SERVER_URL;
-    await writeSession(result);
+    await saveStoredSession(result);
   }
   return result;
 }
 
-// Answers the stored session, or null when there is none or it cannot be read.
+// Resolves once every write asked for so far has ended (written or not).
+export async function sessionWritesDone(): Promise<void> {
+  await Promise.all([...writing]);
+}
+
+// Answers the stored session, or null when there is none or it cannot be read. A session given to
+// saveStoredSession that is still being sealed, or could not be written, is answered at once.
 export function loadStoredSession(): Promise<StoredSession | null> {
-  return inTurn(readSession);
+  if (unsettled && unsettled.store === keyValueStore()) return Promise.resolve(unsettled.session);
+  return readSession();
 }
 
 // Writes the session with sealed tokens, or removes the key when given null. Answers false when
-// the session could not be stored; nothing is then left in storage under the key.
+// the session could not be stored; nothing is then left in storage under the key, and for this
+// run the session stays in memory (loadStoredSession answers it). Callers need not wait: from the
+// call on, loadStoredSession answers this session.
 export function saveStoredSession(session: StoredSession | null): Promise<boolean> {
-  return inTurn(() => writeSession(session));
+  const mine = { store: keyValueStore(), session, state: 'sealing' as SessionStorageState };
+  unsettled = mine;
+  tell('sealing');
+  issued += 1;
+  const write = writeSession(session, issued).then((written) => {
+    writing.delete(write);
+    if (unsettled === mine) {
+      if (written) unsettled = null;
+      else mine.state = 'memory-only';
+      tell(written ? 'stored' : 'memory-only');
+    }
+    return written;
+  });
+  writing.add(write);
+  return write;
 }

@@ -18,6 +18,7 @@ import {
   sessionProtectionNote,
   saveLocalClips,
   saveStoredSession,
+  sessionStorageState,
   serverUrlCandidates,
   updateClientConfig,
   replaceKeyValueStore,
@@ -299,6 +300,41 @@ describe('session at rest', () => {
     await saveStoredSession(session('https://sync.example.test'));
     await saveStoredSession(null);
     expect(storage.getItem(SESSION_KEY)).toBeNull();
+  });
+});
+
+describe('a credential store that is slow or gone', () => {
+  it.each([
+    {
+      name: 'never answering: the session is answered at once and stays "sealing"',
+      source: () => new Promise<never>(() => {}),
+      state: 'sealing',
+    },
+    {
+      name: 'refusing: the session is kept in memory for this run, nothing in storage',
+      source: () => Promise.reject(new Error('locked')),
+      state: 'memory-only',
+    },
+  ] as const)('$name', async ({ source, state }) => {
+    replaceSessionKeySource(source);
+    const signedIn = session('https://sync.example.test');
+    const saved = saveStoredSession(signedIn);
+    expect(sessionStorageState()).toBe('sealing');
+    expect(await loadStoredSession()).toEqual(signedIn);
+    if (state === 'memory-only') expect(await saved).toBe(false);
+    expect(sessionStorageState()).toBe(state);
+    expect(await loadStoredSession()).toEqual(signedIn);
+    expect(storage.getItem(SESSION_KEY)).toBeNull();
+  });
+
+  it('a later write that goes through makes storage the authority again', async () => {
+    replaceSessionKeySource(() => Promise.reject(new Error('locked')));
+    await saveStoredSession(session('https://sync.example.test'));
+    replaceSessionKeySource(freshKeySource());
+    expect(await saveStoredSession(session('https://other.test'))).toBe(true);
+    expect(sessionStorageState()).toBe('stored');
+    storage.removeItem(SESSION_KEY);
+    expect(await loadStoredSession()).toBeNull();
   });
 });
 

@@ -1,15 +1,14 @@
 // Sync in the composed page, against the stand-in service with an injected clock: what was copied
-// signed out goes up 20 per sync after a sign-in, and copies made while the service is down stay
-// here and go up once it is back.
-import { createHash } from 'node:crypto';
+// signed out goes up at once after a sign-in, and copies made while the service is down stay here
+// and go up once it is back.
 import { afterEach, beforeEach, expect, test } from 'vitest';
 import { fetchClips } from '../api';
 import { createApp, startApp, type App } from '../app';
 import { isLocalClip } from '../capture';
-import type { ClipboardPayload } from '../host';
-import { saveStoredSession } from '../storage';
+import { replaceSessionKeySource, saveStoredSession, sessionStorageState } from '../storage';
 import {
   fakeHost,
+  textPayload,
   installFreshStores,
   manualTimers,
   requestCount,
@@ -27,19 +26,6 @@ let timers: ManualTimers;
 let app: App;
 let stop: () => void;
 const toasts: string[] = [];
-
-function copied(content: string): ClipboardPayload {
-  return {
-    kind: 'text',
-    content,
-    contentHash: createHash('sha256').update(content).digest('hex'),
-    imageBase64: null,
-    width: null,
-    height: null,
-    sourceDomain: 'desktop:linux',
-    copiedAt: '0',
-  };
-}
 
 const localLeft = () => app.clips.get().filter(isLocalClip).length;
 const idle = () => waitFor('the sync to end', () => !app.frame.state.get().syncing);
@@ -77,31 +63,56 @@ async function signInWithBrowser(): Promise<Awaited<ReturnType<typeof signUp>>> 
   return session;
 }
 
-test('45 clips copied signed out go up 20, 20 and 5 over the syncs after a sign-in', async () => {
+test('clips copied signed out go up at once after a sign-in, 20 a request, in copy order throughout, a pin kept', async () => {
   for (let i = 0; i < 45; i += 1) {
-    host.emit('clipboard-changed', copied(`signed out ${i}`));
+    host.emit('clipboard-changed', textPayload(`signed out ${i}`));
     await timers.advance(1);
   }
   await waitFor('45 clips', () => app.clips.get().length === 45);
+  const pinned = app.clips.get().find((clip) => clip.content === 'signed out 40')!;
+  await app.sync.togglePin(pinned);
+  // Every state the list goes through: the unpinned clips newest first, the pin at its place or on top.
+  const orders: number[][] = [];
+  const pins: number[] = [];
+  const stopWatching = app.clips.subscribe((list) => {
+    orders.push(list.filter((c) => !c.is_pinned).map((c) => Number(c.content.split(' ')[2])));
+    pins.push(list.filter((c) => c.is_pinned).length);
+  });
   const before = await uploads();
   const session = await signInWithBrowser();
-
-  const left: number[] = [];
   await timers.advance(SYNC_AFTER_SIGN_IN_MS);
   await idle();
-  left.push(localLeft());
-  for (let sync = 0; sync < 2; sync += 1) {
-    await timers.advance(POLL_PERIOD_MS);
-    await idle();
-    left.push(localLeft());
-  }
-  expect(left).toEqual([25, 5, 0]);
+  stopWatching();
+
+  expect(localLeft()).toBe(0);
   expect((await uploads()) - before).toBe(3);
-  expect(await fetchClips(session)).toHaveLength(45);
-  // Newest first, as captured, and as the service lists them.
-  expect(app.clips.get().map((clip) => clip.content)).toEqual(
-    Array.from({ length: 45 }, (_, i) => `signed out ${44 - i}`),
-  );
+  const newestFirst = (order: number[]) => order.every((n, i) => i === 0 || order[i - 1]! > n);
+  expect(orders.filter((order) => !newestFirst(order))).toEqual([]);
+  expect(new Set(pins)).toEqual(new Set([1]));
+  const list = app.clips.get();
+  expect(list.map((clip) => clip.content)).toEqual([
+    'signed out 40',
+    ...Array.from({ length: 45 }, (_, i) => `signed out ${44 - i}`).filter(
+      (c) => c !== 'signed out 40',
+    ),
+  ]);
+  const stored = await fetchClips(session);
+  expect(stored).toHaveLength(45);
+  expect(stored.filter((clip) => clip.is_pinned).map((clip) => clip.content)).toEqual([
+    'signed out 40',
+  ]);
+});
+
+test('a credential store that never answers holds up neither the sign-in nor its sync', async () => {
+  replaceSessionKeySource(() => new Promise(() => {}));
+  host.emit('clipboard-changed', textPayload('copied before the sign-in'));
+  const fetches = await requestCount('/api/clips');
+  await signInWithBrowser();
+  await timers.advance(SYNC_AFTER_SIGN_IN_MS);
+  await idle();
+  expect((await requestCount('/api/clips')) - fetches).toBe(1);
+  expect(localLeft()).toBe(0);
+  expect(sessionStorageState()).toBe('sealing');
 });
 
 test('"picker-shown" starts a silent sync; with the header’s sync at the same moment, one runs', async () => {
@@ -130,7 +141,7 @@ test('with the service down, copies stay here and silent syncs say nothing; back
   await saveStoredSession(down);
   app.session.update(() => down);
 
-  host.emit('clipboard-changed', copied('copied while the service is down'));
+  host.emit('clipboard-changed', textPayload('copied while the service is down'));
   await waitFor('the upload to fail', () => toasts.some((t) => t.startsWith('Saved locally (')));
   toasts.length = 0;
   await timers.advance(POLL_PERIOD_MS * 3);

@@ -1,7 +1,7 @@
 // Applying one realtime change of the account's clips table to the clip list.
 import type { ClipList, RecentlyDeleted } from '../capture';
-import { CLIP_LIST_CAP, removeById } from '../capture';
-import type { Clip } from '../records';
+import { removeById } from '../capture';
+import { capUnpinned, type Clip } from '../records';
 import { sortForLiveMerge } from './sort';
 
 // Shown in place of a secret's content that arrives live; the next full sync brings the ciphertext.
@@ -17,24 +17,26 @@ function masked(row: Clip): Clip {
 }
 
 // Puts `row` where the first clip matching it stood and drops the other matches (one row per clip),
-// or on top when none matches; then sorts and caps.
+// or on top when none matches; then sorts and caps (pinned clips outside the cap).
 function place(list: ClipList, row: Clip, matches: (clip: Clip) => boolean): ClipList {
   const at = list.findIndex(matches);
   const next = at < 0 ? [row, ...list] : list.map((clip, i) => (i === at ? row : clip));
   const deduplicated = at < 0 ? next : next.filter((clip, i) => i === at || !matches(clip));
-  return sortForLiveMerge(deduplicated).slice(0, CLIP_LIST_CAP);
+  return capUnpinned(sortForLiveMerge(deduplicated));
 }
 
-// Answers the list after the change; the same list when the change leaves it as it was.
+// Answers the list after the change; the same list when the change leaves it as it was. `adopt`
+// gives the row as the list keeps it (a pin made here before the upload stays).
 export function applyRealtimeChange(
   list: ClipList,
   change: RealtimeChange,
   trashed: Trashed,
+  adopt: (row: Clip) => Clip = (row) => row,
 ): ClipList {
   if (change.eventType === 'DELETE') {
     return change.old.id ? removeById(list, change.old.id) : list;
   }
-  const row = change.new;
+  const row = adopt(change.new);
   if (change.eventType === 'INSERT') {
     if (row.deleted_at || trashed(row)) return list;
     return place(

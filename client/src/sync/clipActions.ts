@@ -2,37 +2,19 @@
 import { deleteClip, setClipPinned } from '../api';
 import { isLocalClip, removeById, setPinned } from '../capture';
 import type { Clip } from '../records';
+import { restoreClip } from './restore';
+import { outcomeText, tellService } from './tellService';
 import { failureMessage } from '../state';
-import { normalizeServerUrl, type StoredSession } from '../storage';
+import { normalizeServerUrl } from '../storage';
 import { keepRefreshed, type SyncContext } from './context';
-
-// How a request to the service ended: accepted, refused with an error status, or never answered.
-type Reach = 'accepted' | 'refused' | 'unreachable';
-
-async function tellService(
-  context: SyncContext,
-  clip: Clip,
-  send: (session: StoredSession) => Promise<boolean>,
-): Promise<Reach | null> {
-  const session = context.session.get();
-  if (!session || isLocalClip(clip)) return null;
-  try {
-    return (await send(session)) ? 'accepted' : 'refused';
-  } catch {
-    return 'unreachable';
-  }
-}
-
-// The success text, or, when the service did not take the change, that it stays on this device.
-function outcomeText(done: string, reach: Reach | null): string {
-  if (reach === 'refused') return `${done} on this device only (service refused the change)`;
-  if (reach === 'unreachable') return `${done} on this device only (service unreachable)`;
-  return done;
-}
 
 export async function togglePin(context: SyncContext, clip: Clip): Promise<void> {
   const pinned = !clip.is_pinned;
   context.clips.apply((list) => setPinned(list, clip.id, pinned));
+  // A local clip's pin goes to the service once the service holds the clip; a change of the
+  // service's copy is sent below and replaces any pin still to be sent.
+  if (isLocalClip(clip)) context.localPins.mark(clip.content_hash, pinned);
+  else context.localPins.settle(clip.content_hash);
   const changed = keepRefreshed(context.session);
   const reach = await tellService(context, clip, (session) =>
     setClipPinned(session, clip.id, pinned, changed),
@@ -40,14 +22,29 @@ export async function togglePin(context: SyncContext, clip: Clip): Promise<void>
   context.frame.showToast(outcomeText(pinned ? 'Pinned clip' : 'Unpinned clip', reach));
 }
 
+// The toast offers "Undo" for its 5 s: the clip comes back to its place here and, when the service
+// had taken the trash, there too.
 export async function trashClip(context: SyncContext, clip: Clip): Promise<void> {
-  context.recentlyDeleted.add(clip);
+  const at = context.clips.get().findIndex((listed) => listed.id === clip.id);
+  const release = context.recentlyDeleted.add(clip);
+  context.localPins.settle(clip.content_hash);
   context.clips.apply((list) => removeById(list, clip.id));
   const changed = keepRefreshed(context.session);
-  const reach = await tellService(context, clip, (session) =>
-    deleteClip(session, clip.id, changed),
-  );
-  context.frame.showToast(outcomeText('Moved clip to Trash', reach));
+  const deleting = tellService(context, clip, (session) => deleteClip(session, clip.id, changed));
+  let undone = false;
+  const action = {
+    label: 'Undo',
+    run: () => {
+      undone = true;
+      release();
+      void restoreClip(context, clip, at, deleting);
+    },
+  };
+  context.frame.showToast('Moved clip to Trash', { action });
+  const reach = await deleting;
+  if (!undone && reach !== 'accepted' && reach !== null) {
+    context.frame.showToast(outcomeText('Moved clip to Trash', reach), { action });
+  }
 }
 
 function dashboardUrl(context: SyncContext): string {

@@ -1,9 +1,10 @@
 // What the sync area works on: the app's stores and host, as the composition root hands them over.
-import type { ClipListStore, RecentlyDeleted } from '../capture';
+import type { ClipListStore, LocalPins, RecentlyDeleted } from '../capture';
 import type { FrameArea } from '../frame';
 import type { HostPort } from '../host';
 import type { Store, Timers } from '../state';
 import type { ConfigStore, StoredSession } from '../storage';
+import type { Reach } from './reach';
 
 export interface SyncContext {
   deps: { host: HostPort; timers: Timers };
@@ -11,6 +12,8 @@ export interface SyncContext {
   session: Store<StoredSession | null>;
   clips: ClipListStore;
   recentlyDeleted: RecentlyDeleted;
+  localPins: LocalPins;
+  reach: Reach;
   frame: FrameArea;
 }
 

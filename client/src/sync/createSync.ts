@@ -42,7 +42,7 @@ export function createSync(context: SyncContext, options: SyncOptions = {}): Syn
     live: () => live(),
     start() {
       silently();
-      const realtime = startRealtime(context, options.realtime);
+      const realtime = startRealtime(context, { ...options.realtime, onJoined: silently });
       live = realtime.live;
       const ticker = startTicker(context.deps.timers, realtime.live, silently);
       const stopFocus = (options.watchFocus ?? watchWindowFocus)(() => {

@@ -1,13 +1,21 @@
 // The full sync: send what the service has not confirmed, fetch the account's clips and collections,
 // merge them into the list. One runs at a time; callers arriving meanwhile share it.
-import { fetchClips, fetchCollections } from '../api';
+import { ClipFetchError, fetchCollections, meansUnreachable } from '../api';
 import type { Clip, Collection } from '../records';
 import { failureMessage, patch } from '../state';
 import type { StoredSession } from '../storage';
 import { keepRefreshed, type SyncContext } from './context';
+import { fetchHistory } from './fetchHistory';
 import { mergeFullSync } from './merge';
 
-// The capture pipeline's upload queue: sends up to 20 clips that exist only here. Never rejects.
+// No answer at all (fetch rejects with a TypeError), or an error status that says the service is down.
+function fetchFoundNoService(failure: unknown): boolean {
+  if (failure instanceof ClipFetchError) return meansUnreachable(failure.status);
+  return failure instanceof TypeError;
+}
+
+// The capture pipeline's upload queue: sends the clips that exist only here, 20 a request. Never
+// rejects.
 export type UploadPending = (session: StoredSession) => Promise<void>;
 
 export type RunFullSync = (options: { withMessages: boolean }) => Promise<void>;
@@ -17,7 +25,7 @@ async function fetchAccount(
   session: StoredSession,
 ): Promise<{ clips: Clip[]; collections: Collection[] }> {
   const changed = keepRefreshed(context.session);
-  const clips = await fetchClips(session, changed);
+  const clips = await fetchHistory(() => context.session.get() ?? session, changed);
   const collections = await fetchCollections(context.session.get() ?? session, changed);
   return { clips, collections };
 }
@@ -37,27 +45,31 @@ async function runOnce(
     if (!current) return;
     const listedBefore = new Set(context.clips.get().map((clip) => clip.id));
     let fetched: { clips: Clip[]; collections: Collection[] };
+    const ticket = context.reach.begin();
     try {
       fetched = await fetchAccount(context, current);
     } catch (failure: unknown) {
+      if (fetchFoundNoService(failure)) context.reach.unreachable(ticket);
+      else context.reach.reached(ticket);
       if (withMessages) frame.showToast(failureMessage(failure) || 'Sync failed');
       return;
     }
+    context.reach.reached(ticket);
     // Signed out, or into another account, while the answers were on their way: they are stale.
     if (sessionStore.get()?.user?.id !== current.user?.id) return;
-    let kept = 0;
+    let kept = new Set<string>();
     context.clips.apply((list) => {
-      const merged = mergeFullSync(
-        list,
-        fetched.clips,
-        context.recentlyDeleted.holds,
-        (clip) => !listedBefore.has(clip.id),
-      );
-      kept = merged.kept.length;
+      const merged = mergeFullSync(list, fetched.clips, context.recentlyDeleted.holds, {
+        arrivedDuringFetch: (clip) => !listedBefore.has(clip.id),
+        adopt: context.localPins.carry,
+      });
+      kept = new Set(merged.kept.map((clip) => clip.id));
       return merged.list;
     });
     patch(frame.state, { collections: fetched.collections });
-    if (withMessages) frame.showToast(`Synced ${kept} clips`);
+    // The count is of the fetched clips the list holds after its cap.
+    const synced = context.clips.get().filter((clip) => kept.has(clip.id)).length;
+    if (withMessages) frame.showToast(`Synced ${synced} clips`);
   } finally {
     patch(frame.state, { syncing: false });
   }

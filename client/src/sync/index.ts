@@ -5,3 +5,4 @@ export { mergeFullSync } from './merge';
 export { applyRealtimeChange, SECRET_MASK, type RealtimeChange } from './changes';
 export { sortForLiveMerge } from './sort';
 export { TICK_MS, LIVE_PERIOD_MS, POLL_PERIOD_MS } from './ticker';
+export { createReach, type Reach } from './reach';

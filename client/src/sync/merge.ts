@@ -1,7 +1,8 @@
-// The merge of a full sync: the clips only this device has, then the service's clips as it sent them.
+// The merge of a full sync: the clips only this device has and the service's clips, in copy order.
 import type { ClipList, RecentlyDeleted } from '../capture';
 import { isLocalClip } from '../capture';
 import type { Clip } from '../records';
+import { sortForLiveMerge } from './sort';
 
 export interface MergedSync {
   list: ClipList;
@@ -11,17 +12,27 @@ export interface MergedSync {
 
 type Trashed = RecentlyDeleted['holds'];
 
-// Every service clip of `current` is replaced by the fetched ones; the list is not re-sorted.
-// `arrivedDuringFetch` names the service clips that reached the list while the fetch was on its
-// way (an upload's answer, a realtime insert): the answer cannot hold them yet, so they stay, in
-// front, instead of vanishing until the next sync.
+export interface MergeOptions {
+  // The service clips that reached the list while the fetch was on its way (an upload's answer, a
+  // realtime insert): the answer cannot hold them yet, so they stay instead of vanishing until the
+  // next sync.
+  arrivedDuringFetch?: (clip: Clip) => boolean;
+  // The fetched form of a clip as the list keeps it (a pin made here before the upload stays).
+  adopt?: (fetched: Clip) => Clip;
+}
+
+// Every service clip of `current` is replaced by the fetched ones, and the local clips the fetch does
+// not answer for stay. The result is in the live order (pinned first, then the latest copy), so a
+// backlog uploaded in batches never lands below older clips; the list store applies the cap.
 export function mergeFullSync(
   current: ClipList,
   fetched: readonly Clip[],
   trashed: Trashed,
-  arrivedDuringFetch: (clip: Clip) => boolean = () => false,
+  options: MergeOptions = {},
 ): MergedSync {
-  const kept = fetched.filter((clip) => !trashed(clip));
+  const arrivedDuringFetch = options.arrivedDuringFetch ?? (() => false);
+  const adopt = options.adopt ?? ((clip: Clip) => clip);
+  const kept = fetched.filter((clip) => !trashed(clip)).map(adopt);
   const keptIds = new Set(kept.map((clip) => clip.id));
   const keptHashes = new Set(kept.map((clip) => clip.content_hash));
   const newerHere = current.filter(
@@ -31,5 +42,5 @@ export function mergeFullSync(
       !keptHashes.has(clip.content_hash) &&
       !trashed(clip),
   );
-  return { list: [...newerHere, ...kept], kept };
+  return { list: sortForLiveMerge([...newerHere, ...kept]), kept };
 }

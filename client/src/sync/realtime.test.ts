@@ -8,7 +8,13 @@ import { loadStoredSession, type StoredSession } from '../storage';
 import { serviceUrl, signUp, TEST_PASSWORD, waitFor } from '../test-support';
 import { authenticate, callApi } from '../../../service/tests-js/service-process';
 import { clip } from './clip.fixture';
-import { syncFixture, uploadItem, type SyncFixture } from './syncApp.fixture';
+import {
+  clipFetches,
+  dropRealtimeSockets,
+  syncFixture,
+  uploadItem,
+  type SyncFixture,
+} from './syncApp.fixture';
 import { SECRET_MASK } from '.';
 
 let fixture: SyncFixture;
@@ -122,6 +128,17 @@ describe('changes from another device', () => {
 });
 
 describe('the subscription', () => {
+  test('every join runs a silent full sync: a clip synced elsewhere while the socket was down arrives with the rejoin', async () => {
+    const before = await clipFetches();
+    dropRealtimeSockets();
+    await waitFor('the channel to drop', () => !fixture.sync.live());
+    const missed = await syncedFromOtherDevice('while the socket was down');
+    await waitFor('the rejoin', () => fixture.sync.live(), 10_000);
+    await waitFor('the missed clip', () => find(missed.id));
+    expect((await clipFetches()) - before).toBe(1);
+    expect(fixture.app.frame.state.get().toast).toBeNull();
+  });
+
   test('a refreshed token keeps the channel; a token the service refuses closes it', async () => {
     const session = fixture.app.session.get()!;
     const renewed = (await refreshSession(session)).session!;

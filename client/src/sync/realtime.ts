@@ -14,6 +14,9 @@ import { keepRefreshed, type SyncContext } from './context';
 export interface RealtimeOptions {
   // The WebSocket the client uses; the page's own by default (tests in Node pass one).
   transport?: WebSocketLikeConstructor;
+  // Runs each time the channel becomes subscribed, the first join and every rejoin: changes made
+  // while it was away arrive only with a full sync.
+  onJoined?: () => void;
 }
 
 export interface RealtimeLink {
@@ -55,8 +58,10 @@ export function startRealtime(context: SyncContext, options: RealtimeOptions = {
   function onChange(payload: unknown): void {
     const change = readRealtimeChange(payload);
     if (!change) return;
-    const trashed = context.recentlyDeleted.holds;
-    context.clips.apply((list) => applyRealtimeChange(list, change, trashed));
+    const { recentlyDeleted, localPins } = context;
+    context.clips.apply((list) =>
+      applyRealtimeChange(list, change, recentlyDeleted.holds, localPins.carry),
+    );
   }
 
   async function begin(session: StoredSession, mine: number): Promise<void> {
@@ -84,7 +89,11 @@ export function startRealtime(context: SyncContext, options: RealtimeOptions = {
         onChange,
       )
       .subscribe((status) => {
-        if (connection?.channel === channel) live = status === 'SUBSCRIBED';
+        if (connection?.channel !== channel) return;
+        const joined = status === 'SUBSCRIBED';
+        const rejoined = joined && !live;
+        live = joined;
+        if (rejoined) options.onJoined?.();
       });
   }
 

@@ -1,6 +1,6 @@
 // The sync rules as tables: the full-sync merge, the live order, realtime changes, channel naming.
 import { describe, expect, test } from 'vitest';
-import { CLIP_LIST_CAP } from '../capture';
+import { CLIP_LIST_CAP, createLocalPins } from '../capture';
 import { clip, ids, trashedOf } from './clip.fixture';
 import {
   applyRealtimeChange,
@@ -10,6 +10,11 @@ import {
   type RealtimeChange,
 } from '.';
 import { channelName, ownRowsFilter, realtimeSocketUrl } from './channel';
+import { initialFrameState } from '../frame';
+import type { Clip } from '../records';
+import { createStore } from '../state';
+import type { StoredSession } from '../storage';
+import { createReach } from './reach';
 
 describe('full sync merge', () => {
   const current = [
@@ -49,9 +54,9 @@ describe('full sync merge', () => {
   test('service clips that reached the list during the fetch stay in front, once, unless trashed', () => {
     const during = [clip('s_new'), clip('s_b'), clip('s_gone'), clip('s_trashed')];
     const arrived = new Set(['s_new', 's_b', 's_trashed']);
-    const merged = mergeFullSync([...during, ...current], fetched, trashedOf(['s_trashed']), (c) =>
-      arrived.has(c.id),
-    );
+    const merged = mergeFullSync([...during, ...current], fetched, trashedOf(['s_trashed']), {
+      arrivedDuringFetch: (c) => arrived.has(c.id),
+    });
     expect(ids(merged.list)).toEqual([
       's_new',
       'local_1',
@@ -61,6 +66,46 @@ describe('full sync merge', () => {
       's_a',
       's_c',
     ]);
+  });
+
+  test('the merge keeps copy order: a backlog uploaded in batches lands in its place, pins on top', () => {
+    const at = (day: number) => `2026-01-${String(day).padStart(2, '0')}T00:00:00.000Z`;
+    const dated = (id: string, day: number, fields = {}) =>
+      clip(id, { created_at: at(day), last_copied_at: at(day), ...fields });
+    // The 2 newest copies went up in the first batch; the older ones wait for the next.
+    const current = [
+      dated('s_new_2', 20),
+      dated('s_new_1', 19),
+      dated('local_old_2', 12),
+      dated('local_old_1', 11, { is_pinned: true }),
+    ];
+    const fetched = [dated('s_new_2', 20), dated('s_new_1', 19), dated('s_elsewhere', 15)];
+    const merged = mergeFullSync(current, fetched, trashedOf([]));
+    expect(ids(merged.list)).toEqual([
+      'local_old_1',
+      's_new_2',
+      's_new_1',
+      's_elsewhere',
+      'local_old_2',
+    ]);
+  });
+
+  test.each([
+    {
+      name: 'the fetched copy of a clip pinned here before its upload stays pinned',
+      pinnedHere: ['hash-s_b'],
+      pinned: ['s_b'],
+    },
+    {
+      name: 'without a pin made here the service’s value holds',
+      pinnedHere: [],
+      pinned: [],
+    },
+  ])('$name', ({ pinnedHere, pinned }) => {
+    const pins = createLocalPins([]);
+    for (const hash of pinnedHere) pins.mark(hash, true);
+    const merged = mergeFullSync([], fetched, trashedOf([]), { adopt: pins.carry });
+    expect(ids(merged.list.filter((c) => c.is_pinned))).toEqual(pinned);
   });
 
   test('the merged list holds no more clips than were given; the store caps it at 250', () => {
@@ -187,6 +232,17 @@ describe('realtime changes', () => {
     expect(SECRET_MASK).toBe('••••••••••••');
   });
 
+  test('the service copy of a clip pinned here before its upload arrives pinned', () => {
+    const pins = createLocalPins([clip('local_1', { content_hash: 'h-new', is_pinned: true })]);
+    const echo = { eventType: 'INSERT', new: clip('s_new', { content_hash: 'h-new' }) } as const;
+    const next = applyRealtimeChange(list, echo, trashedOf([]), pins.carry);
+    expect(next.filter((c) => c.is_pinned).map((c) => c.id)).toEqual(['s_new', 's_pinned']);
+    expect(pins.unsent(next).map((c) => c.id)).toEqual(['s_new']);
+    pins.settle('h-new');
+    expect(pins.unsent(next)).toEqual([]);
+    expect(pins.carry(echo.new).is_pinned).toBe(false);
+  });
+
   test('an insert into a full list keeps 250', () => {
     const full = Array.from({ length: CLIP_LIST_CAP }, (_, i) => clip(`s${i}`));
     const next = applyRealtimeChange(
@@ -197,6 +253,26 @@ describe('realtime changes', () => {
     expect(next).toHaveLength(CLIP_LIST_CAP);
     expect(next[0]?.id).toBe('s_new');
   });
+});
+
+test('the service counts as reached or not by the answer of the latest request sent', () => {
+  const frame = { state: createStore(initialFrameState()) };
+  const clips = createStore<readonly Clip[]>([clip('local_1'), clip('s_1')]);
+  const session = createStore<StoredSession | null>({} as StoredSession);
+  const reach = createReach(frame, clips, { holds: () => false }, session);
+  const [slow, quick] = [reach.begin(), reach.begin()];
+  reach.unreachable(quick);
+  expect(frame.state.get().offline).toEqual({ waiting: 1 });
+  clips.update((list) => [clip('local_2'), ...list]);
+  expect(frame.state.get().offline).toEqual({ waiting: 2 });
+  reach.reached(reach.begin());
+  // A failure of a request sent before the answered one changes nothing.
+  reach.unreachable(slow);
+  expect([frame.state.get().offline, reach.offline()]).toEqual([null, false]);
+  // Signing out ends it.
+  reach.unreachable(reach.begin());
+  session.update(() => null);
+  expect(frame.state.get().offline).toBeNull();
 });
 
 test('each subscription names a new channel, filtered to the user’s own rows', () => {

@@ -1,10 +1,11 @@
 // Full syncs, their triggers and the ticker, pin and trash, against the real stand-in service
 // with an injected clock.
 import { afterEach, describe, expect, test } from 'vitest';
-import { authorizedRequest, refreshSession, setApiClock } from '../api';
+import { authorizedRequest, refreshSession, setApiClock, setClipPinned } from '../api';
 import { createAuth } from '../auth';
 import { saveStoredSession } from '../storage';
 import { RECENTLY_DELETED_MS } from '../capture';
+import { ACTION_TOAST_MS } from '../frame';
 import { injectFault, requestCount, startHttpFixture, waitFor } from '../test-support';
 import { clip, ids } from './clip.fixture';
 import {
@@ -102,7 +103,7 @@ describe('ticker and triggers', () => {
 });
 
 describe('full sync', () => {
-  test('local clips first, then the service’s; collections replaced; message with the count', async () => {
+  test('local clips the fetch does not hold stay, service clips are replaced, all in copy order', async () => {
     const fixture = await syncFixture();
     const session = fixture.session!;
     const [first, second] = await serviceClips(session, ['one', 'two']);
@@ -110,15 +111,16 @@ describe('full sync', () => {
       method: 'POST',
       body: { name: 'Work', color: '#16a34a' },
     });
+    const at = (ms: number) => new Date(Date.parse(first!.last_copied_at) + ms).toISOString();
     fixture.app.clips.apply(() => [
-      clip('local_a'),
+      clip('local_newest', { created_at: at(60_000), last_copied_at: at(60_000) }),
       clip('s_stale'),
       clip('local_b', { content_hash: first!.content_hash }),
-      clip('local_c'),
+      clip('local_oldest', { created_at: at(-60_000), last_copied_at: at(-60_000) }),
     ]);
     await fixture.sync.syncNow({ withMessages: true });
     const service = [second!.id, first!.id];
-    expect(ids(fixture.app.clips.get())).toEqual(['local_a', 'local_c', ...service]);
+    expect(ids(fixture.app.clips.get())).toEqual(['local_newest', ...service, 'local_oldest']);
     expect(fixture.app.frame.state.get()).toMatchObject({
       toast: 'Synced 2 clips',
       syncing: false,
@@ -126,21 +128,29 @@ describe('full sync', () => {
     });
   });
 
-  test('a full list keeps the local clips and the first service clips, 250 in all; no collections left', async () => {
+  test('a long history comes in pages up to 250 clips with the pins besides; local clips never go', async () => {
     const fixture = await syncFixture();
-    const contents = Array.from({ length: 150 }, (_, i) => `service clip ${i}`);
-    await serviceClips(fixture.session!, contents);
-    const locals = Array.from({ length: 120 }, (_, i) => clip(`local_${i}`));
+    const session = fixture.session!;
+    const contents = Array.from({ length: 263 }, (_, i) => `service clip ${i}`);
+    const stored = await serviceClips(session, contents);
+    // The oldest clip of the account is pinned: the service lists it first.
+    await setClipPinned(session, stored[0]!.id, true);
+    const locals = Array.from({ length: 30 }, (_, i) => clip(`local_${i}`));
     fixture.app.clips.apply(() => locals);
     const gone = [{ id: 'deleted-on-the-web', name: 'Old' }];
     fixture.app.frame.state.update((state) => ({ ...state, collections: gone }));
+    const before = await clipFetches();
     await fixture.sync.syncNow({ withMessages: true });
+    expect((await clipFetches()) - before).toBe(2);
     const list = fixture.app.clips.get();
-    expect(list).toHaveLength(250);
-    expect(ids(list.slice(0, 120))).toEqual(ids(locals));
+    expect(list.filter((c) => !c.is_pinned)).toHaveLength(250);
+    expect(list[0]!.id).toBe(stored[0]!.id);
+    // The local clips are older than the service's and stay; the oldest service clips make room.
+    expect(ids(list.slice(-30))).toEqual(ids(locals));
+    expect(ids(list.slice(1, 221))).toEqual(ids(stored.slice(-220).reverse()));
     // The account has no collections: the menu's list empties.
     expect(fixture.app.frame.state.get()).toMatchObject({
-      toast: 'Synced 150 clips',
+      toast: 'Synced 221 clips',
       collections: [],
     });
   });
@@ -173,10 +183,11 @@ describe('full sync', () => {
     await fixture.timers.advance(POLL_PERIOD_MS * 3);
     await fixture.sync.syncNow({ withMessages: false });
     expect(ids(fixture.app.clips.get())).toEqual(['local_offline', stored!.id]);
-    expect(fixture.app.frame.state.get().toast).toBeNull();
+    expect(fixture.app.frame.state.get()).toMatchObject({ toast: null, offline: { waiting: 1 } });
     await comeBack(fixture, online);
     expect(await fetchesDuring(fixture, POLL_PERIOD_MS)).toBe(1);
-    expect(ids(fixture.app.clips.get())).toEqual(['local_offline', stored!.id]);
+    expect(ids(fixture.app.clips.get())).toEqual([stored!.id, 'local_offline']);
+    expect(fixture.app.frame.state.get().offline).toBeNull();
   });
 });
 
@@ -257,6 +268,39 @@ describe('pin and trash', () => {
     await fixture.timers.advance(RECENTLY_DELETED_MS);
     await fixture.sync.syncNow({ withMessages: false });
     expect(ids(fixture.app.clips.get())).toEqual([refused!.id]);
+  });
+
+  test('"Undo" in the trash toast puts the clip back in its place, here and on the service', async () => {
+    const fixture = await syncFixture();
+    await serviceClips(fixture.session!, ['oldest', 'middle', 'newest']);
+    await fixture.sync.syncNow({ withMessages: false });
+    const before = ids(fixture.app.clips.get());
+    const middle = fixture.app.clips.get()[1]!;
+    await fixture.sync.trashClip(middle);
+    expect(ids(fixture.app.clips.get())).not.toContain(middle.id);
+    fixture.app.frame.state.get().toastAction!.run();
+    expect(ids(fixture.app.clips.get())).toEqual(before);
+    await waitFor('the restore', () => fixture.app.frame.state.get().toast === 'Restored clip');
+    // Held back from syncs no longer, and out of the service's trash: a sync keeps it.
+    await fixture.sync.syncNow({ withMessages: false });
+    expect(ids(fixture.app.clips.get())).toEqual(before);
+  });
+
+  test('"Undo" of a local clip needs no request and keeps its pin for the upload', async () => {
+    const fixture = await syncFixture();
+    const local = clip('local_2', { is_pinned: true });
+    fixture.app.clips.apply(() => [clip('local_1'), local]);
+    const requests = await requestCount('/api/clips/local_2');
+    await fixture.sync.trashClip(local);
+    fixture.app.frame.state.get().toastAction!.run();
+    await waitFor('the restore', () => fixture.app.frame.state.get().toast === 'Restored clip');
+    expect(ids(fixture.app.clips.get())).toEqual(['local_1', 'local_2']);
+    expect(fixture.app.localPins.holds(local.content_hash)).toBe(true);
+    expect(await requestCount('/api/clips/local_2')).toBe(requests);
+    // Past its 5 s the toast and its action are gone.
+    await fixture.sync.trashClip(fixture.app.clips.get()[0]!);
+    await fixture.timers.advance(ACTION_TOAST_MS);
+    expect(fixture.app.frame.state.get()).toMatchObject({ toast: null, toastAction: null });
   });
 
   test('pin and trash that do not reach the service say so', async () => {

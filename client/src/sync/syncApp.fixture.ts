@@ -31,7 +31,23 @@ export interface SyncFixture {
   idle(): Promise<void>;
 }
 
-export const wsTransport = WebSocket as unknown as WebSocketLikeConstructor;
+// The sockets the realtime clients opened, so a test can drop them as a lost network would.
+const sockets = new Set<WebSocket>();
+
+class RecordedWebSocket extends WebSocket {
+  constructor(...args: ConstructorParameters<typeof WebSocket>) {
+    super(...args);
+    sockets.add(this);
+    this.once('close', () => sockets.delete(this));
+  }
+}
+
+export const wsTransport = RecordedWebSocket as unknown as WebSocketLikeConstructor;
+
+// Closes every realtime socket open now; the clients reconnect on their own.
+export function dropRealtimeSockets(): void {
+  for (const socket of sockets) socket.terminate();
+}
 
 export async function syncFixture(
   options: { signedIn?: boolean; uploadPending?: UploadPending } = {},

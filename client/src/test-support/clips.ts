@@ -1,5 +1,26 @@
-// A clip record for tests: a plain text clip named by its id, with the given fields over it.
+// A clip record for tests: a plain text clip named by its id, with the given fields over it; and
+// the host's report of a text copy.
+import { createHash } from 'node:crypto';
+import type { ClipboardPayload } from '../host';
 import type { Clip } from '../records';
+
+// The host's fingerprint of a text: CRLF folded, trimmed, SHA-256 in hex.
+export function textHash(text: string): string {
+  return createHash('sha256').update(text.replace(/\r\n/g, '\n').trim()).digest('hex');
+}
+
+export function textPayload(content: string, sourceDomain = 'desktop:linux'): ClipboardPayload {
+  return {
+    kind: 'text',
+    content,
+    contentHash: textHash(content),
+    imageBase64: null,
+    width: null,
+    height: null,
+    sourceDomain,
+    copiedAt: '1700000000000',
+  };
+}
 
 export function clip(id: string, fields: Partial<Clip> = {}): Clip {
   return {

@@ -24,3 +24,6 @@ export { secondsBefore, installFreshStores } from './stores';
 export { manualTimers, type ManualTimers } from './manualTimers';
 export { fakeHost, fakePlatformInfo, type FakeHost, type HostCall } from './fakeHost';
 export { waitFor } from './waitFor';
+export { memoryLongTexts, type MemoryLongTexts } from './longTexts';
+export { gateFetch, type FetchGate, type HeldRequest } from './fetchGate';
+export { clip, textHash, textPayload } from './clips';

@@ -1,6 +1,6 @@
 // Puts fresh in-memory storage, a fresh session key and the system clock in place for one test.
 import { setApiClock } from '../api';
-import { replaceKeyValueStore, replaceSessionKeySource } from '../storage';
+import { replaceKeyValueStore, replaceLongTextStore, replaceSessionKeySource } from '../storage';
 import { memoryStorage, type MemoryStorage } from './memoryStorage';
 import { freshKeySource } from './sessionKeys';
 
@@ -8,6 +8,7 @@ export function installFreshStores(): MemoryStorage {
   const storage = memoryStorage();
   replaceKeyValueStore(storage);
   replaceSessionKeySource(freshKeySource());
+  replaceLongTextStore(null);
   setApiClock(null);
   return storage;
 }

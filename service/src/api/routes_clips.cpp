@@ -32,8 +32,15 @@ Response listClipsRoute(ApiContext& context, const RouteInput& input, const User
         if (!parsed) return errorResponse(400, "Query parameter 'limit' must be a positive number");
         limit = static_cast<int>(std::min<long long>(*parsed, kMaxListed));
     }
+    // Pages beyond the first, in the same order, for clients that keep more than one page.
+    long long offset = 0;
+    if (const auto skipped = input.query.find("offset"); skipped != input.query.end()) {
+        const auto parsed = parseInteger(skipped->second, 0, 1'000'000);
+        if (!parsed) return errorResponse(400, "Query parameter 'offset' must be a number from 0");
+        offset = *parsed;
+    }
     const auto clips = context.store.with(
-        [&](db::Database& database) { return listClips(database, user.id, limit); });
+        [&](db::Database& database) { return listClips(database, user.id, limit, offset); });
     return jsonResponse(200, Json{{"clips", clips}});
 }
 

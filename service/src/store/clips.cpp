@@ -114,12 +114,13 @@ ClipWrite upsertShared(db::Database& database, std::string_view userId, const Cl
 
 }  // namespace
 
-std::vector<OrderedJson> listClips(db::Database& database, std::string_view userId, int limit) {
-    auto rows =
-        database.prepare("SELECT " + std::string(kColumns) +
-                         " FROM clips WHERE user_id = ?1 AND deleted_at IS NULL "
-                         "ORDER BY is_pinned DESC, last_copied_at DESC, rowid DESC LIMIT ?2");
-    rows.bind(1, userId).bind(2, std::int64_t{limit});
+std::vector<OrderedJson> listClips(db::Database& database, std::string_view userId, int limit,
+                                   std::int64_t offset) {
+    auto rows = database.prepare(
+        "SELECT " + std::string(kColumns) +
+        " FROM clips WHERE user_id = ?1 AND deleted_at IS NULL "
+        "ORDER BY is_pinned DESC, last_copied_at DESC, rowid DESC LIMIT ?2 OFFSET ?3");
+    rows.bind(1, userId).bind(2, std::int64_t{limit}).bind(3, offset);
     std::vector<OrderedJson> clips;
     while (rows.step()) clips.push_back(readClip(rows));
     return clips;

@@ -62,7 +62,10 @@ struct ClipWrite {
     ClipChange change;
 };
 
-std::vector<OrderedJson> listClips(db::Database& database, std::string_view userId, int limit);
+// The owner's clips not in the trash, pinned first and then the latest copy first; `offset` skips
+// that many of them.
+std::vector<OrderedJson> listClips(db::Database& database, std::string_view userId, int limit,
+                                   std::int64_t offset = 0);
 std::optional<OrderedJson> findClip(db::Database& database, std::string_view userId,
                                     std::string_view id, bool includeTrashed);
 
