@@ -1,6 +1,6 @@
 // The watcher thread: seeds the slot from the text on the clipboard, then looks at the clipboard
-// soon after each change notification, and every 450 ms without one, for as long as the object
-// lives.
+// soon after each change notification (every 450 ms where the clipboard sends none), for as long
+// as the object lives.
 #pragma once
 
 #include <atomic>
