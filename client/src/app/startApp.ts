@@ -1,8 +1,8 @@
 // The page's start-up, once: the stored session, the host's platform and pause state, then the host
 // events routed to their actions, every subscription collected so that one call ends them all.
 import type { Unlisten } from '../host';
-import { adoptLaunchAtLogin } from '../frame';
-import { patch } from '../state';
+import { adoptLaunchAtLogin, startCaretBlink } from '../frame';
+import { documentVisibility, patch } from '../state';
 import { loadStoredSession } from '../storage';
 import type { App } from './createApp';
 
@@ -23,8 +23,11 @@ function followConfiguredTheme(app: App): () => void {
 
 // Resolves once the host events are subscribed; the returned function ends everything started.
 export async function startApp(app: App): Promise<() => void> {
-  const { host } = app.deps;
+  const { host, timers } = app.deps;
+  const visibility = app.deps.visibility ?? documentVisibility();
   app.disposers.add(followConfiguredTheme(app));
+  // The host's web view draws the caret steady; a browser blinks it by itself.
+  if (host.isInsideHost()) app.disposers.add(startCaretBlink(timers, visibility));
   const stored = await loadStoredSession();
   app.session.update(() => stored);
   // The expiry handler is in place before the first request; sync starts without waiting for the host.

@@ -8,3 +8,4 @@ export { PAUSE_FAILED } from './pause';
 export { createFrame, TOAST_MS, type FrameArea, type FrameDeps } from './store';
 export { initialFrameState, type FrameState, type Screen } from './frameState';
 export { adoptLaunchAtLogin, toggleLaunchAtLogin } from './launchAtLogin';
+export { CARET_BLINK_FOR_MS, CARET_BLINK_MS, caretBlink, startCaretBlink } from './caretBlink';
