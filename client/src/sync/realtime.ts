@@ -6,6 +6,7 @@ import {
   type WebSocketLikeConstructor,
 } from '@supabase/realtime-js';
 import { fetchRealtimeConfig } from '../api';
+import { createStore, type Dispose } from '../state';
 import type { StoredSession } from '../storage';
 import { channelName, ownRowsFilter, realtimeSocketUrl } from './channel';
 import { applyRealtimeChange, readRealtimeChange } from './changes';
@@ -19,6 +20,8 @@ export interface RealtimeOptions {
 export interface RealtimeLink {
   // Whether the channel reports itself subscribed right now.
   live(): boolean;
+  // Calls `listener` whenever that changes.
+  watchLive(listener: (live: boolean) => void): Dispose;
   // Ends the subscription for good (the page closes).
   dispose(): void;
 }
@@ -36,7 +39,7 @@ function bindingOf(session: StoredSession | null): string {
 
 // Starts at once for the current session and follows every later change of it.
 export function startRealtime(context: SyncContext, options: RealtimeOptions = {}): RealtimeLink {
-  let live = false;
+  const live = createStore(false);
   let binding = '';
   let token = '';
   let generation = 0;
@@ -44,7 +47,7 @@ export function startRealtime(context: SyncContext, options: RealtimeOptions = {
 
   function end(): void {
     generation += 1;
-    live = false;
+    live.update(() => false);
     const ended = connection;
     connection = null;
     if (!ended) return;
@@ -84,7 +87,7 @@ export function startRealtime(context: SyncContext, options: RealtimeOptions = {
         onChange,
       )
       .subscribe((status) => {
-        if (connection?.channel === channel) live = status === 'SUBSCRIBED';
+        if (connection?.channel === channel) live.update(() => status === 'SUBSCRIBED');
       });
   }
 
@@ -106,7 +109,8 @@ export function startRealtime(context: SyncContext, options: RealtimeOptions = {
   follow(context.session.get());
   const unsubscribe = context.session.subscribe(follow);
   return {
-    live: () => live,
+    live: live.get,
+    watchLive: live.subscribe,
     dispose() {
       unsubscribe();
       binding = '';
