@@ -2,6 +2,7 @@
 // events routed to their actions, every subscription collected so that one call ends them all.
 import type { Unlisten } from '../host';
 import { adoptLaunchAtLogin, startCaretBlink } from '../frame';
+import { refreshAges } from '../picker';
 import { documentVisibility, patch } from '../state';
 import { loadStoredSession } from '../storage';
 import type { App } from './createApp';
@@ -28,6 +29,7 @@ export async function startApp(app: App): Promise<() => void> {
   app.disposers.add(followConfiguredTheme(app));
   // The host's web view draws the caret steady; a browser blinks it by itself.
   if (host.isInsideHost()) app.disposers.add(startCaretBlink(timers, visibility));
+  app.disposers.add(refreshAges(app.picker.ages, timers, visibility));
   const stored = await loadStoredSession();
   app.session.update(() => stored);
   // The expiry handler is in place before the first request; sync starts without waiting for the host.

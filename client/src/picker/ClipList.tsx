@@ -14,7 +14,8 @@ export interface ClipListProps {
   selectedIndex: number;
   copiedClipId: string | null;
   collections: readonly Collection[];
-  now: () => number;
+  // The clock reading every row's age is worked out from.
+  now: number;
   operations: RowOperations;
   // Changes whenever the selection should be brought into view again.
   scrollKey: string;

@@ -49,6 +49,7 @@ export function PickerScreen(props: PickerScreenProps) {
   const signedIn = useStore(props.session) !== null;
   const pendingSecret = useStore(props.pendingSecret);
   const vaultView = useStore(vault?.view ?? LOCKED_VAULT);
+  const now = useStore(picker.ages);
   const { filter, query, selectedIndex } = state;
 
   const filtered = useMemo(
@@ -114,7 +115,7 @@ export function PickerScreen(props: PickerScreenProps) {
         selectedIndex={selectedIndex}
         copiedClipId={state.copiedClipId}
         collections={collections}
-        now={picker.now}
+        now={now}
         operations={operations}
         scrollKey={`${filter}\u0000${query}\u0000${activeCollectionId ?? ''}`}
       />

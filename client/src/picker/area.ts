@@ -44,7 +44,8 @@ export interface PickerDeps {
 
 export interface PickerArea {
   state: Store<PickerState>;
-  now(): number;
+  // The clock reading the rows' ages are worked out from (kept fresh by refreshAges).
+  ages: Store<number>;
   // Whether copying a secret opens the vault (otherwise secrets offer no copy at all).
   readonly opensSecrets: boolean;
   setQuery(query: string): void;
@@ -102,7 +103,7 @@ export function createPicker(deps: PickerDeps): PickerArea {
 
   return {
     state,
-    now: deps.timers.now,
+    ages: createStore(deps.timers.now()),
     opensSecrets: deps.openSecret !== undefined,
     setQuery: (query) => {
       if (query !== state.get().query) patch(state, { query, selectedIndex: 0 });
