@@ -6,6 +6,7 @@ import { failureMessage, patch } from '../state';
 import type { StoredSession } from '../storage';
 import { keepRefreshed, type SyncContext } from './context';
 import { mergeFullSync } from './merge';
+import { keepUnchanged } from './unchanged';
 
 // The capture pipeline's upload queue: sends up to 20 clips that exist only here. Never rejects.
 export type UploadPending = (session: StoredSession) => Promise<void>;
@@ -54,9 +55,11 @@ async function runOnce(
         (clip) => !listedBefore.has(clip.id),
       );
       kept = merged.kept.length;
-      return merged.list;
+      return keepUnchanged(list, merged.list);
     });
-    patch(frame.state, { collections: fetched.collections });
+    patch(frame.state, {
+      collections: keepUnchanged(frame.state.get().collections, fetched.collections),
+    });
     if (withMessages) frame.showToast(`Synced ${kept} clips`);
   } finally {
     patch(frame.state, { syncing: false });

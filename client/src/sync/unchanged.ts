@@ -1,0 +1,24 @@
+// A full sync that brings nothing new changes nothing: where a fetched record equals the one the
+// page holds, the page keeps its own, and a list made only of kept records in the same order is
+// the list it had. Nothing is then written to storage or drawn again, which is most of what a sync
+// every 30 s would otherwise cost.
+
+function sameRecord(held: unknown, fetched: unknown): boolean {
+  return held === fetched || JSON.stringify(held) === JSON.stringify(fetched);
+}
+
+// `next` with each element that equals the element of `previous` with its id replaced by that
+// one; `previous` itself when that leaves every element in place.
+export function keepUnchanged<T extends { id: string }>(
+  previous: readonly T[],
+  next: readonly T[],
+): readonly T[] {
+  const held = new Map(previous.map((record) => [record.id, record]));
+  const kept = next.map((record) => {
+    const own = held.get(record.id);
+    return own !== undefined && sameRecord(own, record) ? own : record;
+  });
+  const unchanged =
+    kept.length === previous.length && kept.every((record, at) => record === previous[at]);
+  return unchanged ? previous : kept;
+}
