@@ -6,8 +6,9 @@ import { serviceClips, syncFixture } from './syncApp.fixture';
 import { keepUnchanged } from './unchanged';
 
 describe('keepUnchanged', () => {
-  const held = [clip('a'), clip('b'), clip('c')];
-  const copies = () => held.map((record) => ({ ...record }));
+  const image = { imageBase64: `data:image/png;base64,${'A'.repeat(4096)}`, width: 64 };
+  const held = [clip('a', { metadata: image }), clip('b'), clip('c', { tags: ['desktop', 'x'] })];
+  const copies = () => held.map((record) => structuredClone(record));
 
   test('equal records in the same order: the list held', () => {
     expect(keepUnchanged(held, copies())).toBe(held);
@@ -15,11 +16,21 @@ describe('keepUnchanged', () => {
 
   test.each([
     ['a record changed', () => [held[0]!, { ...held[1]!, is_pinned: true }, held[2]!], [0, 2]],
+    [
+      'a nested value changed',
+      () => [{ ...held[0]!, metadata: { ...image, width: 65 } }, held[1]!, held[2]!],
+      [1, 2],
+    ],
+    [
+      'a tag more',
+      () => [held[0]!, held[1]!, { ...held[2]!, tags: ['desktop', 'x', 'y'] }],
+      [0, 1],
+    ],
     ['reordered', () => [held[2]!, held[0]!, held[1]!], [0, 1, 2]],
     ['one more', () => [clip('new'), ...held], [1, 2, 3]],
     ['one fewer', () => held.slice(1), [0, 1]],
   ])('%s: a new list that keeps the equal records', (_name, change, keptAt) => {
-    const next = change().map((record) => ({ ...record }));
+    const next = change().map((record) => structuredClone(record));
     const result = keepUnchanged(held, next);
     expect(result).not.toBe(held);
     expect(result).toEqual(next);
