@@ -1,7 +1,8 @@
-// Runs the real clipboard watcher against the X display and prints the CPU time it used while the
-// clipboard stayed unchanged, in the normal mode (reads only after a change notification) or
-// rereading every tick. The first capture of what is on the clipboard is measured apart, during
-// a warm-up, since every mode has to pay it once.
+// Runs the real clipboard watcher against the X display and prints the CPU time and context
+// switches it cost while the clipboard stayed unchanged: woken by change notifications (the app's
+// way) or by its 450 ms tick alone (--wake tick), remembering what it read (--mode remember) or
+// rereading and encoding on every look (--mode reread). The first capture of what is on the
+// clipboard is measured apart, during a warm-up, since every mode has to pay it once.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -22,13 +23,18 @@ class CountingSink final : public ferrowyn::EventSink {
     std::atomic<int> count{0};
 };
 
-double cpu_seconds() {
+struct Usage {
+    double cpu_seconds = 0;
+    long switches = 0;
+};
+
+Usage usage_now() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const auto seconds = [](const timeval& t) {
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
     };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_nvcsw + usage.ru_nivcsw};
 }
 
 }  // namespace
@@ -38,7 +44,11 @@ int main(int argc, char** argv) {
     int seconds = 60;
     int warmup = 10;
     CacheMode mode = CacheMode::Remember;
+    WakeOn wake = WakeOn::Notifications;
     for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--wake") == 0) {
+            wake = std::strcmp(argv[i + 1], "tick") == 0 ? WakeOn::TickOnly : WakeOn::Notifications;
+        }
         if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::stoi(argv[i + 1]);
         if (std::strcmp(argv[i], "--warmup") == 0) warmup = std::stoi(argv[i + 1]);
         if (std::strcmp(argv[i], "--mode") == 0) {
@@ -53,21 +63,25 @@ int main(int argc, char** argv) {
     }
     CountingSink sink;
     DesktopState state;
-    const double launch = cpu_seconds();
-    double start = 0;
+    const Usage launch = usage_now();
+    Usage start;
+    Usage end;
     {
         ClipboardWatcher watcher(
             WatcherSetup{std::move(source), state.capture_paused, state.last_fingerprint, sink,
-                         std::make_shared<SystemClock>(), "desktop:linux", mode});
+                         std::make_shared<SystemClock>(), "desktop:linux", mode, wake});
         std::this_thread::sleep_for(std::chrono::seconds(warmup));
-        start = cpu_seconds();
+        start = usage_now();
         std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        end = usage_now();
     }
-    const double used = cpu_seconds() - start;
+    const double used = end.cpu_seconds - start.cpu_seconds;
     std::printf(
-        "mode=%s warmup_cpu_seconds=%.3f seconds=%d cpu_seconds=%.3f cpu_percent_of_core=%.3f "
-        "events=%d\n",
-        mode == CacheMode::Remember ? "remember" : "reread", start - launch, seconds, used,
-        100.0 * used / seconds, sink.count.load());
+        "wake=%s mode=%s warmup_cpu_seconds=%.3f seconds=%d cpu_seconds=%.3f "
+        "cpu_percent_of_core=%.3f switches_per_second=%.2f events=%d\n",
+        wake == WakeOn::TickOnly ? "tick" : "notify",
+        mode == CacheMode::Remember ? "remember" : "reread", start.cpu_seconds - launch.cpu_seconds,
+        seconds, used, 100.0 * used / seconds,
+        static_cast<double>(end.switches - start.switches) / seconds, sink.count.load());
     return 0;
 }

@@ -71,8 +71,10 @@ export function makeDataHome(root?: string): string {
   );
 }
 
-// The page of the app, once its bridge is installed and the document has loaded.
-async function connectToPage(port: number): Promise<{ browser: Browser; page: Page }> {
+// The page of the app, once its bridge is installed and the document has loaded. A benchmark that
+// wants nothing attached to the page closes the browser (which only disconnects) and calls this
+// again to reach the page once more.
+export async function connectToPage(port: number): Promise<{ browser: Browser; page: Page }> {
   await waitFor('the app debugging endpoint', async () => {
     const response = await fetch(`http://127.0.0.1:${port}/json/version`);
     return response.ok;

@@ -30,14 +30,25 @@
 // `click({ force: true })` because the web view's Chromium lacks checkVisibility.
 export { startDisplay } from './display';
 export type { DisplayOptions, XDisplay } from './display';
-export { desktopBinary, freePort, makeDataHome, startApp } from './app';
+export { connectToPage, desktopBinary, freePort, makeDataHome, startApp } from './app';
 export type { AppOptions, DesktopApp, ExitInfo } from './app';
 export { desktopSession } from './session';
 export type { DesktopSession, SessionOptions } from './session';
 export { clearEvents, invoke, recordEvents, recordedEvents } from './page';
 export type { InvokeOutcome, RecordedEvent } from './page';
 export { delay, run, tryRun, waitFor } from './processes';
-export { median, percentile, totalPrivateMiB, totalPssMiB } from './figures';
+export {
+  median,
+  percentile,
+  processTree,
+  totalPrivateMiB,
+  totalPssMiB,
+  treeUsage,
+  usageBetween,
+} from './figures';
+export type { TreeUsage } from './figures';
+export { startSessionBus } from './bus';
+export type { BusMonitor, SessionBus } from './bus';
 export {
   activeWindow,
   clickWindow,

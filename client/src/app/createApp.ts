@@ -18,7 +18,14 @@ import {
 import { createFrame, systemPrefersDark, type FrameArea } from '../frame';
 import type { HostPort } from '../host';
 import { createPicker, type PickerArea } from '../picker';
-import { createDisposers, createStore, type Disposers, type Store, type Timers } from '../state';
+import {
+  createDisposers,
+  createStore,
+  type Disposers,
+  type PageVisibility,
+  type Store,
+  type Timers,
+} from '../state';
 import {
   createConfigStore,
   loadLocalClips,
@@ -35,6 +42,8 @@ export interface AppDeps {
   systemPrefersDark?: () => boolean;
   // Thumbnails of captured images; an OffscreenCanvas in the page when left out.
   makeThumbnail?: MakeThumbnail;
+  // Whether the window shows the page; the document's visibility when left out.
+  visibility?: PageVisibility;
 }
 
 export interface App {

@@ -2,8 +2,9 @@
 // events routed to their actions, every subscription collected so that one call ends them all.
 import { restoreLongTexts } from '../capture';
 import type { Unlisten } from '../host';
-import { adoptLaunchAtLogin, handCaptureSettingsToHost } from '../frame';
-import { patch } from '../state';
+import { adoptLaunchAtLogin, handCaptureSettingsToHost, startCaretBlink } from '../frame';
+import { refreshAges } from '../picker';
+import { documentVisibility, patch } from '../state';
 import { loadStoredSession } from '../storage';
 import type { App } from './createApp';
 import { followHostWindowState } from './hostFollowers';
@@ -25,11 +26,15 @@ function followConfiguredTheme(app: App): () => void {
 
 // Resolves once the host events are subscribed; the returned function ends everything started.
 export async function startApp(app: App): Promise<() => void> {
-  const { host } = app.deps;
+  const { host, timers } = app.deps;
+  const visibility = app.deps.visibility ?? documentVisibility();
   app.disposers.add(followConfiguredTheme(app));
   // Before anything is captured: the host skips the excluded apps from its first look on.
   app.disposers.add(handCaptureSettingsToHost(app.config, host));
   void restoreLongTexts(app.clips);
+  // The host's web view draws the caret steady; a browser blinks it by itself.
+  if (host.isInsideHost()) app.disposers.add(startCaretBlink(timers, visibility));
+  app.disposers.add(refreshAges(app.picker.ages, timers, visibility));
   // The expiry handler is in place before the first request.
   app.disposers.add(await app.auth.start());
   // Reading the stored session may wait for the credential store (a locked keyring holds it for

@@ -16,3 +16,4 @@ export {
 export { initialFrameState, type FrameState, type Screen, type ToastAction } from './frameState';
 export { adoptLaunchAtLogin, toggleLaunchAtLogin } from './launchAtLogin';
 export { handCaptureSettingsToHost } from './captureSettings';
+export { CARET_BLINK_FOR_MS, CARET_BLINK_MS, caretBlink, startCaretBlink } from './caretBlink';

@@ -19,7 +19,8 @@ export interface ClipListProps {
   selectedIndex: number;
   copiedClipId: string | null;
   collections: readonly Collection[];
-  now: () => number;
+  // The clock reading every row's age is worked out from.
+  now: number;
   operations: RowOperations;
   compact: boolean;
   // Changes whenever the selection should be brought into view again.

@@ -17,11 +17,13 @@ export interface ClipRowProps {
   selected: boolean;
   copied: boolean;
   collections: readonly Collection[];
-  now: () => number;
+  now: number;
   operations: RowOperations;
 }
 
-type RowBodyProps = Omit<ClipRowProps, 'index' | 'count' | 'top' | 'selected'>;
+type RowBodyProps = Omit<ClipRowProps, 'index' | 'count' | 'top' | 'selected' | 'now'> & {
+  age: string;
+};
 
 const LEAD_ICONS: Record<LeadIcon, typeof Lock> = {
   lock: Lock,
@@ -31,7 +33,7 @@ const LEAD_ICONS: Record<LeadIcon, typeof Lock> = {
   image: Image,
 };
 
-function RowBodyView({ clip, copied, collections, now, operations }: RowBodyProps) {
+function RowBodyView({ clip, copied, collections, age, operations }: RowBodyProps) {
   const view = rowView(clip, collections);
   const Icon = view.icon ? LEAD_ICONS[view.icon] : null;
   return (
@@ -46,7 +48,7 @@ function RowBodyView({ clip, copied, collections, now, operations }: RowBodyProp
           <span class={view.mono ? 'clip-content mono' : 'clip-content'}>{view.text}</span>
         </div>
         {clip.clip_type === 'component' && <SnipActions clip={clip} operations={operations} />}
-        <RowMeta view={view} age={relativeTime(clip, now())} />
+        <RowMeta view={view} age={age} />
       </div>
       <RowActions
         clip={clip}
@@ -59,7 +61,7 @@ function RowBodyView({ clip, copied, collections, now, operations }: RowBodyProp
 }
 
 // The row's content does not depend on its place, so moving or selecting a row leaves it as it
-// is; nor does an equal copy of its clip redraw it.
+// is; nor does an equal copy of its clip, nor a new clock reading that leaves its age.
 const RowBody = memo(RowBodyView, (before, after) => {
   const { clip, ...rest } = after;
   return (
@@ -68,7 +70,7 @@ const RowBody = memo(RowBodyView, (before, after) => {
   );
 });
 
-function ClipRowView({ index, count, top, selected, ...body }: ClipRowProps) {
+function ClipRowView({ index, count, top, selected, now, ...body }: ClipRowProps) {
   const { clip, operations } = body;
   const classes = ['clip-card'];
   if (clip.clip_type === 'component') classes.push('fw-snip-row');
@@ -89,7 +91,7 @@ function ClipRowView({ index, count, top, selected, ...body }: ClipRowProps) {
         if (!selected) operations.hover(index);
       }}
     >
-      <RowBody {...body} />
+      <RowBody {...body} age={relativeTime(clip, now)} />
     </div>
   );
 }

@@ -51,6 +51,7 @@ export function PickerScreen(props: PickerScreenProps) {
   const signedIn = useStore(props.session) !== null;
   const pendingSecret = useStore(props.pendingSecret);
   const vaultView = useStore(vault?.view ?? LOCKED_VAULT);
+  const now = useStore(picker.ages);
   const { filter, query, selectedIndex } = state;
 
   // Read through the stores above, which redraw the screen whenever the list's inputs change.
@@ -121,7 +122,7 @@ export function PickerScreen(props: PickerScreenProps) {
           selectedIndex={selectedIndex}
           copiedClipId={state.copiedClipId}
           collections={collections}
-          now={picker.now}
+          now={now}
           operations={operations}
           compact={compactRows}
           scrollKey={`${filter}\u0000${query}\u0000${activeCollectionId ?? ''}`}

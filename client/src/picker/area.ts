@@ -52,7 +52,8 @@ export interface PickerDeps {
 
 export interface PickerArea {
   state: Store<PickerState>;
-  now(): number;
+  // The clock reading the rows' ages are worked out from (kept fresh by refreshAges).
+  ages: Store<number>;
   // Whether copying a secret opens the vault (otherwise secrets offer no copy at all).
   readonly opensSecrets: boolean;
   // The clips listed for the current filter, query and collection, best matches first; the same
@@ -154,7 +155,7 @@ export function createPicker(deps: PickerDeps): PickerArea {
 
   return {
     state,
-    now: deps.timers.now,
+    ages: createStore(deps.timers.now()),
     opensSecrets: deps.openSecret !== undefined,
     listed,
     setQuery: (query) => {

@@ -13,3 +13,4 @@ export {
 } from './area';
 export { FILTER_TABS, filterClips, tabCounts, type PickerFilter } from './filter';
 export { PickerScreen, type PickerScreenProps } from './PickerScreen';
+export { AGE_REFRESH_MS, refreshAges } from './relativeTime';

@@ -10,7 +10,7 @@ import { defaultClientConfig, type ClientConfig, type StoredSession } from '../s
 import { fakeHost, type HostCall } from '../test-support/fakeHost';
 import { manualTimers } from '../test-support/manualTimers';
 import type { SyncActions, VaultActions, VaultView } from '../contracts';
-import { createPicker, PickerScreen, type PickerState } from '.';
+import { createPicker, PickerScreen, refreshAges, type PickerState } from '.';
 import './picker.css';
 import './rows.css';
 
@@ -94,6 +94,8 @@ function mount(options: MountOptions) {
     openSecret: options.withVault ? vault.openSecret : undefined,
     syncNow: async (sync) => void operations.push(`syncNow ${sync.withMessages}`),
   });
+  // The page counts as shown throughout: the rows' ages follow the manual clock once a minute.
+  refreshAges(picker.ages, timers, { shown: () => true, watch: () => () => {} });
   const pendingSecret = createStore<PendingSecret | null>(options.pendingSecret ?? null);
   if (options.expiredSecret) picker.secretExpired(options.expiredSecret, true);
   render(

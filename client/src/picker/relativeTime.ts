@@ -1,5 +1,9 @@
-// The age of a clip as its row shows it: "just now", minutes, hours or days since it was last copied.
+// The age of a clip as its row shows it: "just now", minutes, hours or days since it was last
+// copied, and the one clock reading every row's age is worked out from.
 import type { Clip } from '../records';
+import type { Dispose, PageVisibility, Store, Timers } from '../state';
+
+export const AGE_REFRESH_MS = 60_000;
 
 const DIGITS_ONLY = /^\d+$/;
 
@@ -26,4 +30,29 @@ export function relativeTime(
   const hours = Math.floor(minutes / 60);
   if (hours < 24) return `${hours}h`;
   return `${Math.floor(hours / 24)}d`;
+}
+
+// Keeps `ages` at a recent reading of the clock while the window shows the page: a new reading
+// when it is shown, then one a minute; none while it is hidden. All rows read the same value, so
+// two clips copied together never show different ages.
+export function refreshAges(
+  ages: Store<number>,
+  timers: Timers,
+  visibility: PageVisibility,
+): Dispose {
+  let stopTimer: Dispose | null = null;
+  const read = () => ages.update(() => timers.now());
+  const follow = (shown: boolean) => {
+    stopTimer?.();
+    stopTimer = null;
+    if (!shown) return;
+    read();
+    stopTimer = timers.every(AGE_REFRESH_MS, read);
+  };
+  follow(visibility.shown());
+  const unwatch = visibility.watch(follow);
+  return () => {
+    unwatch();
+    stopTimer?.();
+  };
 }

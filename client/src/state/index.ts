@@ -4,3 +4,4 @@ export { systemTimers, timerSlot, type TimerSlot, type Timers } from './timers';
 export { createDisposers, type Disposers } from './disposers';
 export { useStore } from './useStore';
 export { failureMessage } from './failure';
+export { documentVisibility, type PageVisibility } from './visibility';

@@ -44,7 +44,17 @@ export function createSync(context: SyncContext, options: SyncOptions = {}): Syn
       silently();
       const realtime = startRealtime(context, { ...options.realtime, onJoined: silently });
       live = realtime.live;
-      const ticker = startTicker(context.deps.timers, realtime.live, silently);
+      const ticker = startTicker(
+        context.deps.timers,
+        {
+          signedIn: {
+            get: () => context.session.get() !== null,
+            subscribe: (listener) => context.session.subscribe((session) => listener(!!session)),
+          },
+          live: { get: realtime.live, subscribe: realtime.watchLive },
+        },
+        silently,
+      );
       const stopFocus = (options.watchFocus ?? watchWindowFocus)(() => {
         ticker.markNow();
         silently();

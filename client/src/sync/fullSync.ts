@@ -7,6 +7,7 @@ import type { StoredSession } from '../storage';
 import { keepRefreshed, type SyncContext } from './context';
 import { fetchHistory } from './fetchHistory';
 import { mergeFullSync } from './merge';
+import { keepUnchanged } from './unchanged';
 
 // No answer at all (fetch rejects with a TypeError), or an error status that says the service is down.
 function fetchFoundNoService(failure: unknown): boolean {
@@ -64,9 +65,11 @@ async function runOnce(
         adopt: context.localPins.carry,
       });
       kept = new Set(merged.kept.map((clip) => clip.id));
-      return merged.list;
+      return keepUnchanged(list, merged.list);
     });
-    patch(frame.state, { collections: fetched.collections });
+    patch(frame.state, {
+      collections: keepUnchanged(frame.state.get().collections, fetched.collections),
+    });
     // The count is of the fetched clips the list holds after its cap.
     const synced = context.clips.get().filter((clip) => kept.has(clip.id)).length;
     if (withMessages) frame.showToast(`Synced ${synced} clips`);

@@ -6,6 +6,7 @@ import {
   type WebSocketLikeConstructor,
 } from '@supabase/realtime-js';
 import { fetchRealtimeConfig } from '../api';
+import { createStore, type Dispose } from '../state';
 import type { StoredSession } from '../storage';
 import { channelName, ownRowsFilter, realtimeSocketUrl } from './channel';
 import { applyRealtimeChange, readRealtimeChange } from './changes';
@@ -22,6 +23,8 @@ export interface RealtimeOptions {
 export interface RealtimeLink {
   // Whether the channel reports itself subscribed right now.
   live(): boolean;
+  // Calls `listener` whenever that changes.
+  watchLive(listener: (live: boolean) => void): Dispose;
   // Ends the subscription for good (the page closes).
   dispose(): void;
 }
@@ -39,7 +42,7 @@ function bindingOf(session: StoredSession | null): string {
 
 // Starts at once for the current session and follows every later change of it.
 export function startRealtime(context: SyncContext, options: RealtimeOptions = {}): RealtimeLink {
-  let live = false;
+  const live = createStore(false);
   let binding = '';
   let token = '';
   let generation = 0;
@@ -47,7 +50,7 @@ export function startRealtime(context: SyncContext, options: RealtimeOptions = {
 
   function end(): void {
     generation += 1;
-    live = false;
+    live.update(() => false);
     const ended = connection;
     connection = null;
     if (!ended) return;
@@ -91,8 +94,8 @@ export function startRealtime(context: SyncContext, options: RealtimeOptions = {
       .subscribe((status) => {
         if (connection?.channel !== channel) return;
         const joined = status === 'SUBSCRIBED';
-        const rejoined = joined && !live;
-        live = joined;
+        const rejoined = joined && !live.get();
+        live.update(() => joined);
         if (rejoined) options.onJoined?.();
       });
   }
@@ -115,7 +118,8 @@ export function startRealtime(context: SyncContext, options: RealtimeOptions = {
   follow(context.session.get());
   const unsubscribe = context.session.subscribe(follow);
   return {
-    live: () => live,
+    live: live.get,
+    watchLive: live.subscribe,
     dispose() {
       unsubscribe();
       binding = '';

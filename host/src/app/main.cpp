@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QStyleHints>
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
@@ -103,6 +104,10 @@ int run(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName("app.ferrowyn.desktop");
     QApplication::setWindowIcon(application_icon());
+    // The web view takes its caret blink from here when it makes the page. Steady: the page blinks
+    // the caret itself for a few seconds after input, so an untouched search field redraws
+    // nothing (a caret blinking for ever repaints the software-drawn page twice a second).
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
 
     const auto data_dir = ferrowyn::ensure_data_dir(environment);
     if (!data_dir) return fail(data_dir.error());

@@ -11,7 +11,6 @@
 #include "bridge/command_registry.h"
 #include "clipboard/clipboard_capture.h"
 #include "clipboard/clipboard_write.h"
-#include "platform/fake/clipboard_fake.h"
 
 namespace ferrowyn {
 namespace {
@@ -44,7 +43,8 @@ void ClipboardService::start_watcher() {
     if (watcher_) return;
     std::unique_ptr<ClipboardSource> source =
         parts_.open_watcher_source ? parts_.open_watcher_source() : nullptr;
-    if (!source) source = std::make_unique<FakeClipboard>();
+    // Nothing would ever change on an empty stand-in: no thread waking up to look at it.
+    if (!source) return;
     WatcherSetup setup{
         std::move(source), state_.capture_paused, state_.last_fingerprint, events_,  parts_.clock,
         source_tag_,       CacheMode::Remember,   watcher_wake(),          settings_};

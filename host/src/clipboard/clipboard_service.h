@@ -49,9 +49,8 @@ class ClipboardService {
     ClipboardService(const ClipboardService&) = delete;
     ClipboardService& operator=(const ClipboardService&) = delete;
 
-    // Starts the watcher thread; later calls do nothing. Without a clipboard to watch, the
-    // watcher watches an empty in-memory clipboard. A thread that cannot be created throws
-    // std::system_error.
+    // Starts the watcher thread; later calls do nothing. Without a clipboard to watch there is
+    // no watcher. A thread that cannot be created throws std::system_error.
     void start_watcher();
 
     // The commands "capture_clipboard_now", "write_clipboard_text" (with the optional boolean

@@ -1,7 +1,7 @@
 // The watcher thread: seeds the slot from the text on the clipboard, then looks at the clipboard
-// soon after each change notification, and every 450 ms without one, for as long as the object
-// lives. After each look it holds the clipboard-manager role while keeping is on, and offers the
-// known content of an owner that went away.
+// soon after each change notification (every 450 ms where the clipboard sends none), for as long
+// as the object lives. After each look it holds the clipboard-manager role while keeping is on,
+// and offers the known content of an owner that went away.
 #pragma once
 
 #include <atomic>

@@ -25,4 +25,9 @@ std::string portal_request_path(std::string_view unique_name, std::string_view h
 // Why a Request ended without success, from the Response code (1: the user cancelled).
 std::string portal_response_problem(unsigned response);
 
+// True when a call that failed with the D-Bus error `name` may succeed later: the bus went away or
+// did not answer, or the portal is not on it yet. False for an answer that will not change (the
+// portal has no such interface or method, or refused).
+bool portal_error_is_transient(std::string_view name);
+
 }  // namespace ferrowyn

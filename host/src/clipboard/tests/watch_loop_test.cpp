@@ -1,5 +1,6 @@
 // When the watcher looks: copies scripted on a clock the test owns, over the fake clipboard, with
 // and without change notifications. Each event's `copiedAt` is the moment of the look that sent it.
+// The script ends at a deadline, where the clock asks the loop to stop.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -14,6 +15,7 @@
 #include "clipboard/limits.h"
 #include "clipboard/watch_loop.h"
 #include "platform/fake/clipboard_fake.h"
+#include "test_bitmaps.h"
 
 namespace ferrowyn {
 namespace {
@@ -32,6 +34,12 @@ class ScriptedClipboard final : public ClipboardSource, public ClipboardChanges,
     std::atomic<bool> paused{false};
     // Runs once, right after the next text read returns (a copy made while the watcher reads).
     Action after_next_read;
+    // The next text reads fail as an owner that does not answer makes them fail: no text, and a
+    // new generation.
+    int unanswered_reads = 0;
+    // How often the loop waited (for a notification or on the clock).
+    int waits = 0;
+    std::stop_source stop;
 
     // A scripted moment; `notify` false for what the clipboard does not announce (a pause).
     void at(int ms, Action action, bool notify = true) {
@@ -41,10 +49,16 @@ class ScriptedClipboard final : public ClipboardSource, public ClipboardChanges,
         at(ms, [text = std::move(text)](ScriptedClipboard& c) { c.fake.copy_text(text); });
     }
     milliseconds now() const { return now_; }
+    void stop_at(int ms) { deadline_ = milliseconds(ms); }
 
-    std::uint64_t generation() override { return fake.generation(); }
+    std::uint64_t generation() override { return fake.generation() + timeouts_; }
     bool concealed() override { return fake.concealed(); }
     std::optional<std::string> read_text() override {
+        if (unanswered_reads > 0) {
+            --unanswered_reads;
+            ++timeouts_;
+            return std::nullopt;
+        }
         auto text = fake.read_text();
         if (auto hook = std::exchange(after_next_read, nullptr)) fire(hook);
         return text;
@@ -55,6 +69,7 @@ class ScriptedClipboard final : public ClipboardSource, public ClipboardChanges,
     std::uint64_t notifications() override { return notifications_; }
     bool wait_for_notification(std::uint64_t seen, milliseconds timeout,
                                const std::stop_token&) override {
+        ++waits;
         return advance(now_ + timeout, [&] { return notifications_ != seen; });
     }
 
@@ -63,14 +78,20 @@ class ScriptedClipboard final : public ClipboardSource, public ClipboardChanges,
         return std::chrono::steady_clock::time_point(now_);
     }
     bool sleep_for(milliseconds duration, std::stop_token) override {
+        ++waits;
         advance(now_ + duration, [] { return false; });
-        return true;
+        return !stop.stop_requested();
     }
 
   private:
-    // Runs the script up to `until`, stopping early (answering true) once `done` holds.
+    // Runs the script up to `until` (at most to the deadline, which requests the stop), stopping
+    // early (answering true) once `done` holds.
     bool advance(milliseconds until, const std::function<bool()>& done) {
         if (done()) return true;
+        if (until >= deadline_) {
+            until = deadline_;
+            stop.request_stop();
+        }
         while (!script_.empty() && script_.front().at <= until) {
             Moment next = std::move(script_.front());
             script_.pop_front();
@@ -93,7 +114,9 @@ class ScriptedClipboard final : public ClipboardSource, public ClipboardChanges,
 
     bool notifies_;
     milliseconds now_{0};
+    milliseconds deadline_ = milliseconds::max();
     std::uint64_t notifications_ = 0;
+    std::uint64_t timeouts_ = 0;
     std::deque<Moment> script_;
 };
 
@@ -106,7 +129,7 @@ struct Look {
     }
 };
 
-// Runs the loop until the clock passes `until_ms`; answers each event's content and moment.
+// Runs the loop until the clock reaches `until_ms`; answers each event's content and moment.
 std::vector<Look> watch(ScriptedClipboard& clipboard, int until_ms,
                         WakeOn wake = WakeOn::Notifications) {
     FingerprintSlot slot;
@@ -114,7 +137,9 @@ std::vector<Look> watch(ScriptedClipboard& clipboard, int until_ms,
     ClipboardCapture capture({slot, events, clipboard, "desktop:linux"}, CacheMode::Remember);
     capture.seed(clipboard);
     WatchLoop loop(capture, clipboard, clipboard.paused, clipboard, wake);
-    while (clipboard.now() < milliseconds(until_ms)) loop.step({});
+    clipboard.stop_at(until_ms);
+    while (loop.step(clipboard.stop.get_token())) {
+    }
     std::vector<Look> looks;
     for (const auto& e : events.events()) {
         looks.push_back(
@@ -170,6 +195,40 @@ TEST(WatchLoop, WithoutNotificationsTheTickReadsWhatIsThere) {
     }
 }
 
+// With notifications, the tick runs only while a look is owed: the first one after the start, and
+// one after each look that sent an event or could not read; then the loop waits for the next
+// notification, for as long as it takes.
+TEST(WatchLoop, WithNotificationsAnUnchangedClipboardCostsNoWakeUps) {
+    constexpr int kHour = 3'600'000;
+    ScriptedClipboard clipboard(true);
+    clipboard.fake.copy_text("there at start");
+    clipboard.copy_at(kHour, "an hour later");
+    EXPECT_EQ(watch(clipboard, 3 * kHour),
+              (std::vector<Look>{{"an hour later", kHour + kCoalesce}}));
+    // On the tick alone these three hours would be 24,000 waits.
+    EXPECT_LT(clipboard.waits, 10);
+}
+
+TEST(WatchLoop, AfterTheTextOfACopyTheTickReadsItsBitmapThenStops) {
+    ScriptedClipboard clipboard(true);
+    clipboard.at(
+        100, [](ScriptedClipboard& c) { c.fake.copy_both("caption", testing::gradient(4, 3)); });
+    EXPECT_EQ(watch(clipboard, 60'000),
+              (std::vector<Look>{{"caption", 100 + kCoalesce},
+                                 {"Clipboard Image (4x3)", 100 + kCoalesce + kTick}}));
+    EXPECT_LT(clipboard.waits, 10);
+}
+
+TEST(WatchLoop, AReadTheOwnerDidNotAnswerIsTriedAgainOnTheTick) {
+    ScriptedClipboard clipboard(true);
+    clipboard.at(100, [](ScriptedClipboard& c) {
+        c.fake.copy_text("slow owner");
+        c.unanswered_reads = 2;
+    });
+    EXPECT_EQ(watch(clipboard, 60'000),
+              (std::vector<Look>{{"slow owner", 100 + kCoalesce + 2 * kTick}}));
+}
+
 TEST(WatchLoop, NothingIsReadWhilePausedAndTheTickCatchesUpAfterResuming) {
     ScriptedClipboard clipboard(true);
     clipboard.at(
@@ -178,10 +237,12 @@ TEST(WatchLoop, NothingIsReadWhilePausedAndTheTickCatchesUpAfterResuming) {
     clipboard.copy_at(200, "still paused");
     clipboard.at(
         300, [](ScriptedClipboard& c) { c.paused = false; }, false);
-    // The looks at 105 and 205 read nothing; the tick after the last of them does.
-    EXPECT_EQ(watch(clipboard, 1500),
+    // The looks at 105 and 205 read nothing; the tick after the last of them does, and once
+    // nothing is owed the loop rests.
+    EXPECT_EQ(watch(clipboard, 60'000),
               (std::vector<Look>{{"still paused", 200 + kCoalesce + kTick}}));
     EXPECT_EQ(clipboard.fake.text_reads, 2);
+    EXPECT_LT(clipboard.waits, 10);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Talking to the desktop portal over QtDBus: a session, one bound shortcut, its activations.
+// Talking to the desktop portal over QtDBus: a session, one bound shortcut, its activations; a
+// bus or portal that is not there yet is tried again with a growing wait.
 #include "platform/linux/portal_global_shortcut.h"
 
 #include <QDBusArgument>
@@ -9,6 +10,7 @@
 #include <QDBusPendingReply>
 #include <QList>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <algorithm>
 #include <utility>
 
@@ -53,26 +55,38 @@ QString new_token() {
     return QStringLiteral("ferrowyn_%1").arg(QRandomGenerator::system()->generate());
 }
 
-QDBusConnection bus() {
-    return QDBusConnection::sessionBus();
-}
-
 }  // namespace
 
 PortalGlobalShortcut::~PortalGlobalShortcut() {
     stop_awaiting();
+    if (!connection_name_.isEmpty()) QDBusConnection::disconnectFromBus(connection_name_);
+}
+
+QDBusConnection PortalGlobalShortcut::bus() const {
+    return connection_name_.isEmpty() ? QDBusConnection::sessionBus()
+                                      : QDBusConnection(connection_name_);
 }
 
 void PortalGlobalShortcut::bind_picker_shortcut(std::function<void()> on_activated,
                                                 std::function<void(Status)> on_outcome) {
     on_activated_ = std::move(on_activated);
     on_outcome_ = std::move(on_outcome);
-    if (!bus().isConnected()) {
-        finish(Error{"there is no session bus: " + bus().lastError().message().toStdString()});
-        return;
-    }
     qDBusRegisterMetaType<ShortcutEntry>();
     qDBusRegisterMetaType<QList<ShortcutEntry>>();
+    attempt();
+}
+
+void PortalGlobalShortcut::attempt() {
+    // Qt keeps a session bus that failed for good: a later try opens a connection of its own.
+    if (!bus().isConnected() && retried_) {
+        if (!connection_name_.isEmpty()) QDBusConnection::disconnectFromBus(connection_name_);
+        connection_name_ = QStringLiteral("ferrowyn-portal-%1").arg(++connections_);
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, connection_name_);
+    }
+    if (!bus().isConnected()) {
+        fail(Error{"there is no session bus: " + bus().lastError().message().toStdString()}, true);
+        return;
+    }
     const QString token = new_token();
     const QVariantMap options{{"handle_token", token}, {"session_handle_token", new_token()}};
     call_with_response("CreateSession", {options}, token, SLOT(session_created(uint, QVariantMap)));
@@ -94,9 +108,10 @@ void PortalGlobalShortcut::call_with_response(const QString& method, const QVari
                 const QDBusPendingReply<QDBusObjectPath> reply = *finished;
                 if (reply.isError()) {
                     stop_awaiting();
-                    finish(Error{"the desktop portal offers no global shortcuts (" +
-                                 method.toStdString() + ": " +
-                                 reply.error().message().toStdString() + ")"});
+                    fail(Error{"the desktop portal offers no global shortcuts (" +
+                               method.toStdString() + ": " + reply.error().message().toStdString() +
+                               ")"},
+                         portal_error_is_transient(reply.error().name().toStdString()));
                     return;
                 }
                 // An older portal names a request path of its own; unless the Response has come
@@ -127,7 +142,7 @@ void PortalGlobalShortcut::stop_awaiting() {
 void PortalGlobalShortcut::session_created(uint response, const QVariantMap& results) {
     stop_awaiting();
     if (response != 0) {
-        finish(Error{portal_response_problem(response)});
+        fail(Error{portal_response_problem(response)}, false);
         return;
     }
     const QVariant handle = results.value("session_handle");
@@ -136,7 +151,7 @@ void PortalGlobalShortcut::session_created(uint response, const QVariantMap& res
                    ? handle.value<QDBusObjectPath>().path()
                    : handle.toString();
     if (session_.isEmpty()) {
-        finish(Error{"the desktop portal opened no shortcut session"});
+        fail(Error{"the desktop portal opened no shortcut session"}, false);
         return;
     }
     const ShortcutEntry entry{text(picker_shortcut_id),
@@ -153,7 +168,7 @@ void PortalGlobalShortcut::session_created(uint response, const QVariantMap& res
 void PortalGlobalShortcut::shortcuts_bound(uint response, const QVariantMap& results) {
     stop_awaiting();
     if (response != 0) {
-        finish(Error{portal_response_problem(response)});
+        fail(Error{portal_response_problem(response)}, false);
         return;
     }
     QList<ShortcutEntry> bound;
@@ -162,7 +177,7 @@ void PortalGlobalShortcut::shortcuts_bound(uint response, const QVariantMap& res
         return entry.id == text(picker_shortcut_id);
     });
     if (!ours) {
-        finish(Error{"the desktop portal did not bind the picker shortcut"});
+        fail(Error{"the desktop portal did not bind the picker shortcut"}, false);
         return;
     }
     bus().connect(text(portal_service), text(portal_path), text(portal_shortcuts_interface),
@@ -175,6 +190,21 @@ void PortalGlobalShortcut::activated(const QDBusObjectPath& session, const QStri
                                      const QVariantMap&) {
     if (session.path() != session_ || id != text(picker_shortcut_id)) return;
     if (on_activated_) on_activated_();
+}
+
+void PortalGlobalShortcut::fail(Error problem, bool transient) {
+    // The first failure is told at once; a later success is told too, later failures are not.
+    if (on_outcome_ && !failure_told_) {
+        failure_told_ = true;
+        on_outcome_(std::move(problem));
+    }
+    const auto wait = transient ? backoff_.next() : std::nullopt;
+    if (!wait) {
+        on_outcome_ = nullptr;
+        return;
+    }
+    retried_ = true;
+    QTimer::singleShot(*wait, this, [this] { attempt(); });
 }
 
 void PortalGlobalShortcut::finish(Status outcome) {
