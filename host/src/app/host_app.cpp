@@ -28,13 +28,15 @@
 namespace ferrowyn {
 
 HostApp::HostApp(const AppContext& context, const std::filesystem::path& data_dir)
-    : context_(context), data_dir_(data_dir) {
+    : context_(context),
+      data_dir_(data_dir),
+      images_(std::make_shared<ImageStore>(data_dir / "images")) {
     const QString storage = QString::fromStdString(data_dir.string());
     profile_ = std::make_unique<QWebEngineProfile>("ferrowyn-desktop");
     profile_->setPersistentStoragePath(storage + "/profile");
     profile_->setCachePath(storage + "/cache");
     profile_->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
-    scheme_handler_ = std::make_unique<PageSchemeHandler>(context_.index_html);
+    scheme_handler_ = std::make_unique<PageSchemeHandler>(context_.index_html, images_);
     profile_->installUrlSchemeHandler(page_scheme, scheme_handler_.get());
 
     bridge_ = std::make_unique<WebBridge>(registry_, [this] {
@@ -71,7 +73,7 @@ Status HostApp::start() {
         state_, *events_, platform_info(system_environment())["sourceTag"].get<std::string>(),
         ClipboardParts{std::move(gui_clipboard.source), std::move(gui_clipboard.writer),
                        decode_image, [] { return open_watcher_clipboard(decode_image); },
-                       std::make_shared<SystemClock>()});
+                       std::make_shared<SystemClock>(), images_});
     signin_ = std::make_unique<SigninCallbackListener>(
         SigninCallbacks{
             [this](nlohmann::ordered_json session) {

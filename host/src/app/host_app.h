@@ -13,6 +13,7 @@
 #include "bridge/web_bridge.h"
 #include "clipboard/clipboard_service.h"
 #include "clipboard/clock.h"
+#include "clipboard/image_store.h"
 #include "common/desktop_state.h"
 #include "common/result.h"
 #include "platform/desktop_shortcut.h"
@@ -53,6 +54,7 @@ class HostApp {
     std::filesystem::path data_dir_;
     DesktopState state_;
     CommandRegistry registry_;
+    std::shared_ptr<ImageStore> images_;
     std::unique_ptr<QWebEngineProfile> profile_;
     std::unique_ptr<PageSchemeHandler> scheme_handler_;
     std::unique_ptr<WebBridge> bridge_;

@@ -43,15 +43,16 @@ void ClipboardService::start_watcher() {
     std::unique_ptr<ClipboardSource> source =
         parts_.open_watcher_source ? parts_.open_watcher_source() : nullptr;
     if (!source) source = std::make_unique<FakeClipboard>();
-    watcher_ = std::make_unique<ClipboardWatcher>(
-        WatcherSetup{std::move(source), state_.capture_paused, state_.last_fingerprint, events_,
-                     parts_.clock, source_tag_, CacheMode::Remember, watcher_wake()});
+    watcher_ = std::make_unique<ClipboardWatcher>(WatcherSetup{
+        std::move(source), state_.capture_paused, state_.last_fingerprint, events_, parts_.clock,
+        source_tag_, CacheMode::Remember, watcher_wake(), parts_.images});
 }
 
 CommandHandler ClipboardService::capture_now_command() {
     return [this](const nlohmann::json&) -> CommandResult {
-        ClipboardCapture capture({*state_.last_fingerprint, events_, *parts_.clock, source_tag_},
-                                 CacheMode::Reread, OverLimit::BoxOnly);
+        ClipboardCapture capture(
+            {*state_.last_fingerprint, events_, *parts_.clock, source_tag_, parts_.images.get()},
+            CacheMode::Reread);
         return nlohmann::ordered_json(
             capture_unless_paused(*state_.capture_paused, capture, *parts_.gui_source));
     };
@@ -86,6 +87,15 @@ CommandHandler ClipboardService::write_image_command() {
         return null_or_error(write_clipboard_image(*state_.last_fingerprint, *parts_.writer,
                                                    parts_.decode,
                                                    args.at("dataUrl").get<std::string>()));
+    };
+}
+
+CommandHandler ClipboardService::write_stored_image_command() {
+    return [this](const nlohmann::json& args) -> CommandResult {
+        if (!parts_.images) return CommandError{"Failed to copy image: there is no image store"};
+        return null_or_error(write_stored_image(*state_.last_fingerprint, *parts_.writer,
+                                                parts_.decode, *parts_.images,
+                                                args.at("fingerprint").get<std::string>()));
     };
 }
 

@@ -10,6 +10,7 @@
 #include "bridge/event_sink.h"
 #include "clipboard/clipboard_watcher.h"
 #include "clipboard/clock.h"
+#include "clipboard/image_store.h"
 #include "common/desktop_state.h"
 #include "platform/clipboard.h"
 
@@ -26,6 +27,8 @@ struct ClipboardParts {
     // Opens the watcher thread's own reader; nullptr when there is no clipboard to watch.
     std::function<std::unique_ptr<ClipboardSource>()> open_watcher_source;
     std::shared_ptr<Clock> clock;
+    // Where captured images are kept and written back from; without it images are not captured.
+    std::shared_ptr<ImageStore> images;
 };
 
 class ClipboardService {
@@ -48,6 +51,12 @@ class ClipboardService {
     CommandHandler capture_now_command();
     CommandHandler write_text_command();
     CommandHandler write_image_command();
+    // "write_clipboard_stored_image" {fingerprint}: the stored image at its stored size.
+    CommandHandler write_stored_image_command();
+
+    // The image store and the decoder, for the store's own commands; the store may be null.
+    ImageStore* images() const { return parts_.images.get(); }
+    const ImageDecoder& decoder() const { return parts_.decode; }
 
   private:
     DesktopState& state_;

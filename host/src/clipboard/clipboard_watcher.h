@@ -26,6 +26,8 @@ struct WatcherSetup {
     std::string source_tag;
     CacheMode mode = CacheMode::Remember;
     WakeOn wake = WakeOn::Notifications;
+    // Where captured images are kept; without it images are not reported.
+    std::shared_ptr<ImageStore> images = nullptr;
 };
 
 class ClipboardWatcher {

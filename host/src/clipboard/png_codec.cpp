@@ -5,6 +5,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <array>
 #include <csetjmp>
 #include <new>
 
@@ -48,7 +50,22 @@ bool write_png(png_structp png, png_infop info, const Bitmap& image,
     return true;
 }
 
+std::uint32_t big_endian_at(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
+           std::uint32_t{bytes[at + 2]} << 8 | std::uint32_t{bytes[at + 3]};
+}
+
 }  // namespace
+
+std::optional<Size> png_size(std::span<const std::uint8_t> bytes) {
+    // The signature, then the IHDR chunk: length, "IHDR", width, height.
+    constexpr std::array<std::uint8_t, 16> kStart{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                                  0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    if (bytes.size() < 24 || !std::equal(kStart.begin(), kStart.end(), bytes.begin())) {
+        return std::nullopt;
+    }
+    return Size{big_endian_at(bytes, 16), big_endian_at(bytes, 20)};
+}
 
 std::optional<std::vector<std::uint8_t>> encode_png(const Bitmap& image) {
     if (!has_complete_pixels(image) || image.width == 0 || image.height == 0) return std::nullopt;
