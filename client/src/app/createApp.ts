@@ -2,24 +2,25 @@
 import { setApiClock } from '../api';
 import { createAuth, type AuthArea } from '../auth';
 import {
-  canvasThumbnail,
   createCapture,
   createClipListStore,
   createPendingSecretTimer,
   createRecentlyDeleted,
   type CaptureArea,
   type ClipListStore,
-  type MakeThumbnail,
   type PendingSecret,
   type RecentlyDeleted,
 } from '../capture';
 import { createFrame, systemPrefersDark, type FrameArea } from '../frame';
 import type { HostPort } from '../host';
+import { createImageKeeper, type ImageKeeper } from '../images';
 import { createPicker, type PickerArea } from '../picker';
 import { createDisposers, createStore, type Disposers, type Store, type Timers } from '../state';
 import {
   createConfigStore,
   loadLocalClips,
+  saveLocalClips,
+  type ClipsWrite,
   type ConfigStore,
   type StoredSession,
 } from '../storage';
@@ -31,8 +32,6 @@ export interface AppDeps {
   timers: Timers;
   // The system's colour-scheme preference; the page's own when left out.
   systemPrefersDark?: () => boolean;
-  // Thumbnails of captured images; an OffscreenCanvas in the page when left out.
-  makeThumbnail?: MakeThumbnail;
 }
 
 export interface App {
@@ -41,6 +40,10 @@ export interface App {
   // The signed-in session, or null; read from storage by startApp.
   session: Store<StoredSession | null>;
   clips: ClipListStore;
+  // How the clip list's last write to storage went.
+  clipsWrite: Store<ClipsWrite>;
+  // The clips' pictures, kept by the host; started by startApp.
+  images: ImageKeeper;
   recentlyDeleted: RecentlyDeleted;
   // Changed by capture (with its 180 s timer) and by the vault; capture.dismissPendingSecret drops it.
   pendingSecret: Store<PendingSecret | null>;
@@ -61,7 +64,13 @@ export function createApp(deps: AppDeps): App {
   const disposers = createDisposers();
   const config = createConfigStore();
   const session = createStore<StoredSession | null>(null);
-  const clips = createClipListStore(loadLocalClips());
+  const images = createImageKeeper(host, timers);
+  const clipsWrite = createStore<ClipsWrite>('written');
+  const clips = createClipListStore(
+    loadLocalClips(),
+    (list) => clipsWrite.update(() => saveLocalClips(list)),
+    images.admit,
+  );
   const pendingSecret = createStore<PendingSecret | null>(null);
   const frame = createFrame({
     timers,
@@ -79,7 +88,7 @@ export function createApp(deps: AppDeps): App {
     session,
     config,
     frame,
-    makeThumbnail: deps.makeThumbnail ?? canvasThumbnail,
+    prepareUpload: images.uploadItem,
   });
   const areas = { deps, config, session, clips, recentlyDeleted, frame };
   const sync = createSync(areas, { uploadPending: capture.uploadPendingLocalClips });
@@ -118,6 +127,8 @@ export function createApp(deps: AppDeps): App {
     config,
     session,
     clips,
+    clipsWrite,
+    images,
     recentlyDeleted,
     pendingSecret,
     frame,

@@ -30,6 +30,8 @@ export async function startApp(app: App): Promise<() => void> {
   // The expiry handler is in place before the first request; sync starts without waiting for the host.
   app.disposers.add(await app.auth.start());
   app.disposers.add(app.sync.start());
+  // Pictures of a list stored by an earlier version go to the host's store from here on.
+  app.disposers.add(app.images.start(app.clips));
 
   const [platform, paused] = await Promise.all([
     host.getPlatformInfo().catch(() => null),

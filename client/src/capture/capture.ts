@@ -3,7 +3,7 @@
 // that sends the local clips the service has not confirmed yet.
 import { deleteClip, syncClips, uploadClip } from '../api';
 import type { ClipboardPayload, HostPort } from '../host';
-import type { Clip } from '../records';
+import type { Clip, ClipUploadItem } from '../records';
 import type { Dispose, Store, Timers } from '../state';
 import type { ClientConfig, StoredSession } from '../storage';
 import { isBrowserSource } from './classify';
@@ -19,7 +19,6 @@ import {
 import type { PendingSecretTimer } from './pendingSecret';
 import type { RecentlyDeleted } from './recentlyDeleted';
 import { captureVerdict } from './secretVerdict';
-import type { MakeThumbnail } from './thumbnail';
 import { foldUploadAnswers } from './uploadAnswers';
 
 export const BROWSER_SOURCE_WAIT_MS = 900;
@@ -34,7 +33,8 @@ export interface CaptureDeps {
   session: Store<StoredSession | null>;
   config: Store<ClientConfig>;
   frame: { showToast(text: string): void; openPicker(): void };
-  makeThumbnail: MakeThumbnail;
+  // The upload item as it leaves the device: an image clip's picture made by the host.
+  prepareUpload?: (item: ClipUploadItem) => Promise<ClipUploadItem>;
 }
 
 export interface CaptureArea {
@@ -65,27 +65,14 @@ export function createCapture(deps: CaptureDeps): CaptureArea {
   const adoptSession = (refreshed: StoredSession) =>
     session.update((current) => (current ? refreshed : current));
 
-  async function addThumbnail(clip: Clip, payload: ClipboardPayload): Promise<Clip> {
-    if (!payload.imageBase64) return clip;
-    const thumbnail = await deps.makeThumbnail({
-      dataUrl: payload.imageBase64,
-      width: payload.width,
-      height: payload.height,
-    });
-    if (!thumbnail) return clip;
-    const withThumbnail: Clip = {
-      ...clip,
-      metadata: { ...clip.metadata, thumbnailBase64: thumbnail },
-    };
-    clips.apply((list) => replaceById(list, clip.id, withThumbnail));
-    return withThumbnail;
-  }
+  const prepareUpload = deps.prepareUpload ?? ((item: ClipUploadItem) => Promise.resolve(item));
 
   async function upload(clip: Clip): Promise<void> {
     if (isBrowserSource(clip.source_domain)) await wait(BROWSER_SOURCE_WAIT_MS);
     const current = session.get();
     if (!current) return;
-    const outcome = await uploadClip(current, captureUploadItem(clip), adoptSession);
+    const item = await prepareUpload(captureUploadItem(clip));
+    const outcome = await uploadClip(current, item, adoptSession);
     if (!outcome.ok) {
       // A 401 is the session-expired handling's to report.
       if (outcome.status !== 401) frame.showToast(`Saved locally (${outcome.error})`);
@@ -134,10 +121,7 @@ export function createCapture(deps: CaptureDeps): CaptureArea {
         suffix: randomSuffix(),
       });
       clips.apply((list) => putCapturedOnTop(list, clip));
-      // Without a thumbnail the row draws the full image.
-      const complete =
-        clip.clip_type === 'image' ? await addThumbnail(clip, payload).catch(() => clip) : clip;
-      if (signedIn) await upload(complete);
+      if (signedIn) await upload(clip);
     },
 
     async uploadPendingLocalClips(current) {
@@ -145,7 +129,9 @@ export function createCapture(deps: CaptureDeps): CaptureArea {
       const pending = clips.get().filter((clip) => isPendingUpload(clip, holds));
       if (pending.length === 0) return;
       const nowIso = new Date(timers.now()).toISOString();
-      const items = pending.slice(0, UPLOAD_BATCH).map((clip) => queuedUploadItem(clip, nowIso));
+      const items = await Promise.all(
+        pending.slice(0, UPLOAD_BATCH).map((clip) => prepareUpload(queuedUploadItem(clip, nowIso))),
+      );
       const outcome = await syncClips(current, items, adoptSession);
       if (!outcome.ok || outcome.clips.length === 0) return;
       const answered = outcome.clips;

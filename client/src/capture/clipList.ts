@@ -14,9 +14,11 @@ export interface ClipListStore {
   apply(change: (current: ClipList) => ClipList): void;
 }
 
+// `admit` sees every change before it is kept (the image store adopts its references there).
 export function createClipListStore(
   initial: ClipList,
   persist: (clips: ClipList) => void = saveLocalClips,
+  admit: (before: ClipList, next: ClipList) => ClipList = (_before, next) => next,
 ): ClipListStore {
   const store: Store<ClipList> = createStore(initial.slice(0, CLIP_LIST_CAP));
   return {
@@ -24,7 +26,7 @@ export function createClipListStore(
     subscribe: store.subscribe,
     apply(change) {
       const before = store.get();
-      const next = change(before);
+      const next = admit(before, change(before));
       if (next === before) return;
       const capped = next.length > CLIP_LIST_CAP ? next.slice(0, CLIP_LIST_CAP) : next;
       store.update(() => capped);

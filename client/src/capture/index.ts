@@ -15,7 +15,6 @@ export {
 } from './pendingSecret';
 export { isBrowserSource, isCodeText, isLinkText } from './classify';
 export { captureVerdict } from './secretVerdict';
-export { canvasThumbnail, type MakeThumbnail, type ThumbnailSource } from './thumbnail';
 export {
   BROWSER_SOURCE_WAIT_MS,
   createCapture,

@@ -22,6 +22,7 @@ export interface SettingsScreenProps {
   signInForm?: ComponentChildren;
   auth?: AuthActions;
   vault?: FrameVault;
+  storageLines?: ComponentChildren;
 }
 
 function AccountCard({ session, auth }: { session: StoredSession; auth?: AuthActions }) {
@@ -59,7 +60,7 @@ function VaultRow({ vault }: { vault: FrameVault }) {
   );
 }
 
-function BehaviorCard({ frame, state, config, host, vault }: SettingsScreenProps) {
+function BehaviorCard({ frame, state, config, host, vault, storageLines }: SettingsScreenProps) {
   const settings: ClientConfig = useStore(config);
   const flipDetection = () => {
     const on = !settings.autoDetectApiKeys;
@@ -123,6 +124,7 @@ function BehaviorCard({ frame, state, config, host, vault }: SettingsScreenProps
           ))}
         </div>
       )}
+      {storageLines}
     </div>
   );
 }

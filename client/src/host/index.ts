@@ -23,6 +23,12 @@ export {
   onPickerShown,
 } from './events';
 export { textFingerprint } from './fingerprint';
+export {
+  getImageUpload,
+  retainImages,
+  storeImage,
+  writeClipboardStoredImage,
+} from './imageCommands';
 export { hostPort, type HostPort } from './port';
 export {
   IMAGE_WRITE_NEEDS_HOST,
@@ -35,7 +41,10 @@ export type {
   ClipboardTextOptions,
   HostBridge,
   HostEvent,
+  ImageUpload,
   OAuthCallbackPayload,
   PlatformInfo,
+  RetainedImages,
+  StoredImage,
   Unlisten,
 } from './types';

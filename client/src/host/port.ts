@@ -17,6 +17,12 @@ import {
 } from './commands';
 import { isInsideHost } from './bridge';
 import {
+  getImageUpload,
+  retainImages,
+  storeImage,
+  writeClipboardStoredImage,
+} from './imageCommands';
+import {
   onCapturePausedChanged,
   onClipboardChanged,
   onDesktopOAuthCallback,
@@ -40,6 +46,10 @@ export interface HostPort {
   getLaunchAtLogin: typeof getLaunchAtLogin;
   setLaunchAtLogin: typeof setLaunchAtLogin;
   pasteIntoPreviousWindow: typeof pasteIntoPreviousWindow;
+  writeClipboardStoredImage: typeof writeClipboardStoredImage;
+  storeImage: typeof storeImage;
+  getImageUpload: typeof getImageUpload;
+  retainImages: typeof retainImages;
   onClipboardChanged: typeof onClipboardChanged;
   onPickerShown: typeof onPickerShown;
   onCapturePausedChanged: typeof onCapturePausedChanged;
@@ -62,6 +72,10 @@ export const hostPort: HostPort = {
   getLaunchAtLogin,
   setLaunchAtLogin,
   pasteIntoPreviousWindow,
+  writeClipboardStoredImage,
+  storeImage,
+  getImageUpload,
+  retainImages,
   onClipboardChanged,
   onPickerShown,
   onCapturePausedChanged,

@@ -33,5 +33,5 @@ export {
   type SessionKeySource,
   type SessionProtection,
 } from './sessionKey';
-export { loadLocalClips, saveLocalClips } from './clips';
+export { loadLocalClips, saveLocalClips, type ClipsWrite } from './clips';
 export { createConfigStore, type ConfigStore } from './configStore';
