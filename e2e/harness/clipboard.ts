@@ -1,6 +1,7 @@
 // The X clipboard from outside the app: copies made with xclip, test images made with
 // ImageMagick, and the fingerprints the host is expected to report.
-import { spawn } from 'node:child_process';
+import { execFile, spawn } from 'node:child_process';
+import { promisify } from 'node:util';
 import { createHash } from 'node:crypto';
 import type { XDisplay } from './display';
 import { delay } from './processes';
@@ -65,6 +66,16 @@ export function makeImage(
       code === 0 ? resolve(Buffer.concat(chunks)) : reject(new Error(`convert exited ${code}`)),
     );
   });
+}
+
+// The PNG the clipboard's owner hands out for image/png, as a program pasting it gets it.
+export async function xclipPastePng(display: XDisplay): Promise<Buffer> {
+  const { stdout } = await promisify(execFile)(
+    'xclip',
+    ['-selection', 'clipboard', '-o', '-t', 'image/png'],
+    { env: display.env, encoding: 'buffer', maxBuffer: 1 << 28, timeout: 30_000 },
+  );
+  return stdout;
 }
 
 export function sha256Hex(data: Buffer | string): string {

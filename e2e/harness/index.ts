@@ -53,9 +53,18 @@ export {
   xprop,
 } from './x11';
 export { CLIPS_KEY, storeClips, storedClips } from './clips';
+export { imageStoreFolder, storedImage, storedImageNames } from './images';
 export type { Geometry } from './x11';
 export { chooseTrayItem, openTrayMenu } from './tray';
-export { dataUrlBytes, makeImage, pngSize, sha256Hex, xclipBurst, xclipCopy } from './clipboard';
+export {
+  dataUrlBytes,
+  makeImage,
+  pngSize,
+  sha256Hex,
+  xclipBurst,
+  xclipCopy,
+  xclipPastePng,
+} from './clipboard';
 export { launchChromium, servePage, servePreview } from './preview';
 export { startPasteTarget } from './paste-target';
 export type { PasteTarget, PasteTargetOptions } from './paste-target';

@@ -18,7 +18,6 @@ import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import {
   clearEvents,
-  dataUrlBytes,
   desktopBinary,
   invoke,
   makeImage,
@@ -29,6 +28,7 @@ import {
   startApp,
   startPortalStandIn,
   startWaylandSession,
+  storedImage,
   waitFor,
   type DesktopApp,
   type WaylandSession,
@@ -167,7 +167,7 @@ describe('started as a desktop starts it: WAYLAND_DISPLAY and DISPLAY, no QT_QPA
       (await copies(app)).find((p) => p.kind === 'image'),
     );
     expect(image).toMatchObject({ content: 'Clipboard Image (40x30)', width: 40, height: 30 });
-    expect(image.contentHash).toBe(sha256Hex(dataUrlBytes(image.imageBase64 ?? '')));
+    expect(image.contentHash).toBe(sha256Hex(storedImage(app.dataHome, image.contentHash)));
 
     // The app's own write reaches Wayland clients and is not reported back; a later copy shows
     // the watcher went on looking meanwhile.
