@@ -168,7 +168,8 @@ describe('writes by the host', () => {
         fingerprint: captured!.contentHash,
       }),
     ).toEqual({ ok: true, value: null });
-    expect(pngSize(await xclipPastePng(ctx.display))).toEqual([50, 20]);
+    // The stored PNG itself is what a program pasting it gets.
+    expect(sha256Hex(await xclipPastePng(ctx.display))).toBe(captured!.contentHash);
     expect(await invoke(ctx.page, 'capture_clipboard_now')).toEqual({ ok: true, value: false });
     expect(await eventsBeforeSentinel()).toEqual([]);
   });

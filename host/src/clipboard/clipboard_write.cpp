@@ -12,12 +12,15 @@
 namespace ferrowyn {
 namespace {
 
+// `png_as_is`: the bytes are the store's PNG, which may go to the clipboard as they are.
 Status write_image_bytes(FingerprintSlot& slot, ClipboardWriter& writer, const ImageDecoder& decode,
-                         std::span<const std::uint8_t> bytes) {
+                         std::span<const std::uint8_t> bytes, bool png_as_is) {
     slot.store(fingerprint_bytes(bytes));
     const auto image = decode(bytes);
     if (!image) return Error{"Invalid image data: " + image.error().message};
-    if (const Status written = writer.set_image(image.value()); !written) {
+    const Status written = png_as_is ? writer.set_image_with_png(image.value(), bytes)
+                                     : writer.set_image(image.value());
+    if (!written) {
         return Error{"Failed to copy image: " + written.error().message};
     }
     return {};
@@ -49,7 +52,7 @@ Status write_clipboard_image(FingerprintSlot& slot, ClipboardWriter& writer,
                              const ImageDecoder& decode, std::string_view data_url) {
     const auto bytes = data_url_bytes(data_url);
     if (!bytes) return bytes.error();
-    return write_image_bytes(slot, writer, decode, bytes.value());
+    return write_image_bytes(slot, writer, decode, bytes.value(), false);
 }
 
 Status write_stored_image(FingerprintSlot& slot, ClipboardWriter& writer,
@@ -57,7 +60,7 @@ Status write_stored_image(FingerprintSlot& slot, ClipboardWriter& writer,
                           std::string_view fingerprint) {
     const auto png = store.read(fingerprint);
     if (!png) return Error{"Failed to copy image: the image is no longer stored"};
-    return write_image_bytes(slot, writer, decode, *png);
+    return write_image_bytes(slot, writer, decode, *png, true);
 }
 
 }  // namespace ferrowyn
