@@ -1,10 +1,12 @@
 // Image clips kept by the host in the real app: many photos and a restart lose no clip, a large
 // photo goes back to the clipboard at full size, the store holds one file per distinct image and
-// none once the clips are gone, and a list stored by an earlier version moves into the store.
+// none once the clips are gone, a list stored by an earlier version moves into the store, and
+// the page's memory is released once the window is hidden.
 import { expect, test } from 'vitest';
 import type { Clip } from '../../client/src/records';
 import {
   desktopSession,
+  invoke,
   makeImage,
   pngSize,
   sha256Hex,
@@ -147,6 +149,25 @@ test('a list stored by an earlier version moves its pictures into the store at t
         document
           .querySelector<HTMLImageElement>('.clip-card[data-idx="0"] .clip-thumb')
           ?.src.startsWith('ferrowyn://thumbnail/') ?? false,
+    ),
+  );
+});
+
+test("a while after the window hides, the page's garbage is collected in full", async () => {
+  await invoke(ctx.page, 'show_window');
+  await ctx.page.evaluate(() => {
+    const scope = globalThis as unknown as { gc(): void; fwCollections: number };
+    const collect = scope.gc;
+    scope.fwCollections = 0;
+    scope.gc = () => {
+      scope.fwCollections += 1;
+      collect();
+    };
+  });
+  await invoke(ctx.page, 'hide_window');
+  await waitFor('a collection once hidden', () =>
+    ctx.page.evaluate(
+      () => (globalThis as unknown as { fwCollections: number }).fwCollections === 1,
     ),
   );
 });

@@ -56,6 +56,7 @@ HostApp::~HostApp() {
     window_control_.reset();
     previous_window_.reset();
     focus_.reset();
+    hidden_memory_.reset();
     window_.reset();
     // The page goes before the profile, or the web engine keeps the profile's files open.
     page_.reset();
@@ -120,6 +121,7 @@ Status HostApp::start() {
 
     window_ = std::make_unique<MainWindow>();
     window_->setPage(page_.get());
+    hidden_memory_ = std::make_unique<HiddenPageMemory>(*window_, *page_);
     window_control_ = std::make_unique<QtWindowControl>(*window_, focus_.get());
     window_->load(context_.start_url);
     window_->place_centred();

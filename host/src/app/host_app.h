@@ -21,6 +21,7 @@
 #include "platform/input_focus.h"
 #include "signin/signin_callback_listener.h"
 #include "tray/tray_icon.h"
+#include "window/hidden_page_memory.h"
 #include "window/main_window.h"
 #include "window/page_scheme_handler.h"
 #include "window/qt_window_control.h"
@@ -62,6 +63,7 @@ class HostApp {
     std::unique_ptr<QWebChannel> channel_;
     std::unique_ptr<WebPage> page_;
     std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<HiddenPageMemory> hidden_memory_;
     std::unique_ptr<InputFocus> focus_;
     SystemClock clock_;
     std::unique_ptr<PreviousWindow> previous_window_;
