@@ -37,7 +37,7 @@ export type { DesktopSession, SessionOptions } from './session';
 export { clearEvents, invoke, recordEvents, recordedEvents } from './page';
 export type { InvokeOutcome, RecordedEvent } from './page';
 export { delay, run, tryRun, waitFor } from './processes';
-export { median, percentile, totalPssMiB } from './figures';
+export { anonPssMiB, median, percentile, processTree, totalPssMiB } from './figures';
 export {
   activeWindow,
   clickWindow,
@@ -59,6 +59,7 @@ export { chooseTrayItem, openTrayMenu } from './tray';
 export {
   dataUrlBytes,
   makeImage,
+  makeScreenshot,
   pngSize,
   sha256Hex,
   xclipBurst,
@@ -93,7 +94,7 @@ export {
 export type { RunningService, ServiceWithData } from './service';
 export { startSecondDevice } from './devices';
 export type { SecondDevice } from './devices';
-export { startWaylandSession, WAYLAND_TEST_USER } from './wayland';
+export { sessionUser, startWaylandSession, WAYLAND_TEST_USER } from './wayland';
 export type { Finished, SessionUser, SwayNode, WaylandSession } from './wayland';
 export { startPortalStandIn } from './portal';
 export type { PortalCall, PortalStandIn } from './portal';

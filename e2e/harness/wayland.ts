@@ -88,7 +88,7 @@ function lookUpUser(name: string): SessionUser | null {
 
 // As root: the throw-away user, made when missing (another run may make it at the same moment).
 // Anyone else runs the session as themselves.
-function sessionUser(): SessionUser {
+export function sessionUser(): SessionUser {
   if (process.getuid?.() !== 0) {
     const uid = process.getuid?.() ?? 0;
     return { name: String(uid), uid, gid: process.getgid?.() ?? 0 };
