@@ -19,6 +19,7 @@ import {
   isImageFingerprint,
   referencedImages,
   storedImageOf,
+  type ReferencedImages,
   withoutImagePayload,
   withStoredImage,
 } from './refs';
@@ -56,8 +57,9 @@ function uploadMetadata(metadata: ClipMetadata): ClipMetadata {
   return rest;
 }
 
-function setKey(fingerprints: string[], pinned: string[]): string {
-  return `${fingerprints.join(',')}|${pinned.join(',')}`;
+function sameImages(a: ReferencedImages | null, b: ReferencedImages): boolean {
+  const same = (x: string[], y: string[]) => x.length === y.length && x.every((v, i) => v === y[i]);
+  return a !== null && same(a.fingerprints, b.fingerprints) && same(a.pinned, b.pinned);
 }
 
 export function createImageKeeper(host: ImageHost, timers: Timers): ImageKeeper {
@@ -70,7 +72,7 @@ export function createImageKeeper(host: ImageHost, timers: Timers): ImageKeeper 
     const tried = new Set<string>();
     let queue: Promise<void> = Promise.resolve();
     const retainTimer = timerSlot(timers);
-    let told: string | null = null;
+    let told: ReferencedImages | null = null;
     let retaining = false;
 
     const settle = (picture: string, change: Parameters<typeof withStoredImage>[1] | null) =>
@@ -108,11 +110,11 @@ export function createImageKeeper(host: ImageHost, timers: Timers): ImageKeeper 
     async function retain(): Promise<void> {
       if (retaining) return;
       retaining = true;
-      const { fingerprints, pinned } = referencedImages(clips.get());
+      const referenced = referencedImages(clips.get());
       // A failure is not retried until the set changes again.
-      told = setKey(fingerprints, pinned);
+      told = referenced;
       try {
-        const answer = await host.retainImages(fingerprints, pinned);
+        const answer = await host.retainImages(referenced.fingerprints, referenced.pinned);
         if (stopped) return;
         stats.update(() => ({ count: answer.count, bytes: answer.bytes }));
         const evicted = new Set(answer.evicted);
@@ -131,8 +133,7 @@ export function createImageKeeper(host: ImageHost, timers: Timers): ImageKeeper 
     }
 
     function scheduleRetain(list: ClipList): void {
-      const { fingerprints, pinned } = referencedImages(list);
-      if (setKey(fingerprints, pinned) === told) return;
+      if (sameImages(told, referencedImages(list))) return;
       if (!retainTimer.pending) retainTimer.start(RETAIN_DELAY_MS, () => void retain());
     }
 
