@@ -2,9 +2,6 @@
 // watcher tick makes of each write.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QImage>
-
 #include "bridge/recording_event_sink.h"
 #include "clipboard/clipboard_capture.h"
 #include "clipboard/clipboard_write.h"
@@ -13,6 +10,7 @@
 #include "clipboard/png_codec.h"
 #include "clipboard/qt_image_decoder.h"
 #include "common/base64.h"
+#include "jpeg_bytes.h"
 #include "platform/fake/clipboard_fake.h"
 #include "temp_folder.h"
 #include "test_bitmaps.h"
@@ -21,6 +19,7 @@ namespace ferrowyn {
 namespace {
 
 using testing::gradient;
+using testing::jpeg_of;
 
 class FixedClock final : public Clock {
   public:
@@ -55,16 +54,6 @@ std::vector<std::uint8_t> png_of(const Bitmap& b) {
 
 std::string encoded(const std::vector<std::uint8_t>& bytes) {
     return base64_encode(bytes);
-}
-
-std::vector<std::uint8_t> jpeg_of(const Bitmap& b) {
-    const QImage image(b.pixels.data(), static_cast<int>(b.width), static_cast<int>(b.height),
-                       QImage::Format_RGBA8888);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.convertToFormat(QImage::Format_RGB888).save(&buffer, "JPEG", 90);
-    return {data.begin(), data.end()};
 }
 
 TEST(ClipboardWrite, TextRecordsItsFingerprintBeforeWriting) {

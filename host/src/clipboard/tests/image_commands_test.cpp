@@ -4,15 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QImage>
-
 #include "clipboard/fingerprint.h"
 #include "clipboard/image_upload.h"
 #include "clipboard/limits.h"
 #include "clipboard/png_codec.h"
 #include "clipboard/qt_image_decoder.h"
 #include "common/base64.h"
+#include "jpeg_bytes.h"
 #include "temp_folder.h"
 #include "test_bitmaps.h"
 
@@ -23,14 +21,7 @@ using nlohmann::json;
 using testing::gradient;
 
 std::string jpeg_data_url(const Bitmap& b) {
-    const QImage image(b.pixels.data(), static_cast<int>(b.width), static_cast<int>(b.height),
-                       QImage::Format_RGBA8888);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.convertToFormat(QImage::Format_RGB888).save(&buffer, "JPEG", 90);
-    return "data:image/jpeg;base64," +
-           base64_encode(std::vector<std::uint8_t>(data.begin(), data.end()));
+    return "data:image/jpeg;base64," + base64_encode(testing::jpeg_of(b));
 }
 
 std::string error_of(const CommandResult& result) {
