@@ -11,6 +11,7 @@ import { rmSync } from 'node:fs';
 import type { Page } from 'playwright-core';
 import { afterAll, expect, test } from 'vitest';
 import type { Clip } from '../../client/src/records';
+import { clip } from '../../client/src/test-support/clips';
 import {
   anonPssMiB,
   delay,
@@ -125,28 +126,21 @@ async function listedImageClips(page: Page): Promise<Clip[]> {
     if (!outcome.ok) throw new Error(String(outcome.error));
     const stored = outcome.value as { fingerprint: string; width: number; height: number };
     const at = new Date(Date.UTC(2026, 0, 1) + i * 60_000).toISOString();
-    clips.push({
-      id: `local_${1767225600000 + i}_img${(i % 36).toString(36)}`,
-      user_id: 'local',
-      content: `Clipboard Image (${stored.width}x${stored.height})`,
-      content_hash: stored.fingerprint,
-      source_domain: 'desktop:linux',
-      is_pinned: false,
-      is_secret: false,
-      secret_label: null,
-      use_count: 1,
-      clip_type: 'image',
-      collection_id: null,
-      tags: ['desktop'],
-      metadata: {
-        imageFingerprint: stored.fingerprint,
-        width: stored.width,
-        height: stored.height,
-        mimeType: 'image/png',
-      },
-      created_at: at,
-      last_copied_at: at,
-    });
+    clips.push(
+      clip(`local_${1767225600000 + i}_img${(i % 36).toString(36)}`, {
+        content: `Clipboard Image (${stored.width}x${stored.height})`,
+        content_hash: stored.fingerprint,
+        clip_type: 'image',
+        metadata: {
+          imageFingerprint: stored.fingerprint,
+          width: stored.width,
+          height: stored.height,
+          mimeType: 'image/png',
+        },
+        created_at: at,
+        last_copied_at: at,
+      }),
+    );
   }
   return clips;
 }

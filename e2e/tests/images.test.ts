@@ -4,6 +4,7 @@
 // the page's memory is released once the window is hidden.
 import { expect, test } from 'vitest';
 import type { Clip } from '../../client/src/records';
+import { clip } from '../../client/src/test-support/clips';
 import {
   desktopSession,
   invoke,
@@ -104,19 +105,11 @@ test('a trashed image leaves the store at once; the rest go at the start after t
 test('a list stored by an earlier version moves its pictures into the store at the first start', async () => {
   const png = await makeImage('gradient:#f97316-#7c3aed', 640, 400, 'png');
   const at = new Date().toISOString();
-  const old: Clip = {
-    id: 'local_1767225600000_abcde',
-    user_id: 'local',
+  const old = clip('local_1767225600000_abcde', {
     content: 'Clipboard Image (640x400)',
     content_hash: sha256Hex(png),
-    source_domain: 'desktop:linux',
     is_pinned: true,
-    is_secret: false,
-    secret_label: null,
-    use_count: 1,
     clip_type: 'image',
-    collection_id: null,
-    tags: ['desktop'],
     metadata: {
       imageBase64: `data:image/png;base64,${png.toString('base64')}`,
       thumbnailBase64: `data:image/png;base64,${png.toString('base64')}`,
@@ -126,7 +119,7 @@ test('a list stored by an earlier version moves its pictures into the store at t
     },
     created_at: at,
     last_copied_at: at,
-  };
+  });
   await storeClips(ctx.page, [old, ...(await storedClips(ctx.page))]);
   await ctx.restart();
   const [moved] = await waitFor('the picture moved', async () => {
