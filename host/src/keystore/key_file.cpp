@@ -37,7 +37,7 @@ Status write_key_file(const std::filesystem::path& path, const KeyBytes& key) {
     const auto folder = path.parent_path();
     std::error_code error;
     if (!std::filesystem::exists(folder, error)) {
-        if (const Status made = ensure_private_folder(folder); !made) return made;
+        if (Status made = ensure_private_folder(folder); !made) return made;
     }
     return write_private_file(path, std::span<const std::uint8_t>(key.data(), key.size()));
 }

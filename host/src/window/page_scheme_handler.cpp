@@ -25,9 +25,9 @@ void register_page_scheme() {
 
 namespace {
 
-void reply(QWebEngineUrlRequestJob* job, const QByteArray& mime_type, QByteArray body) {
+void reply(QWebEngineUrlRequestJob* job, const QByteArray& mime_type, const QByteArray& body) {
     auto buffer = std::make_unique<QBuffer>();
-    buffer->setData(std::move(body));
+    buffer->setData(body);
     buffer->open(QIODevice::ReadOnly);
     // The engine reads the buffer until the job ends and does not own it: the job, as its Qt
     // parent, deletes it then.
@@ -94,7 +94,7 @@ void PageSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
         }
         body = file.readAll();
     }
-    reply(job, QByteArray::fromStdString(page_mime_type(*resource)), std::move(body));
+    reply(job, QByteArray::fromStdString(page_mime_type(*resource)), body);
 }
 
 }  // namespace ferrowyn
