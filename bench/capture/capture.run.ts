@@ -6,7 +6,8 @@
 // - the total and anonymous PSS of the app's processes after 250 images (125 screenshots, 125
 //   photos) and 250 texts, once hidden a while, against the build named by
 //   FW_BENCH_BASELINE_BIN (for example a worktree of main built beside this one) doing the same
-//   in the same run. FW_BENCH_IMAGES changes the 250 images of that sequence.
+//   in the same run; a build that cannot keep up is measured where it got to after
+//   FW_BENCH_BUDGET_MINUTES (15). FW_BENCH_IMAGES changes the 250 images of that sequence.
 import { rmSync } from 'node:fs';
 import type { Page } from 'playwright-core';
 import { afterAll, expect, test } from 'vitest';
@@ -32,16 +33,21 @@ import {
 const texts = Number(process.env.FW_BENCH_TEXTS ?? 100);
 const memoryImages = Number(process.env.FW_BENCH_IMAGES ?? 250);
 const baselineBinary = process.env.FW_BENCH_BASELINE_BIN;
+const budgetMs = Number(process.env.FW_BENCH_BUDGET_MINUTES ?? 15) * 60_000;
 const SCREENSHOTS = 20;
 const LISTED_IMAGES = 250;
 const ctx = desktopSession({ display: { tray: false }, startApp: false });
 const dataHomes: string[] = [];
 
-afterAll(() => {
-  // The app may still be writing into the last one while the session stops it.
-  for (const folder of dataHomes) {
-    rmSync(folder, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+// Runs before the session's own clean-up: the app goes first, so that nothing writes into the
+// folders while they are removed.
+afterAll(async () => {
+  try {
+    await ctx.app.stop();
+  } catch {
+    // no app was started
   }
+  for (const folder of dataHomes) rmSync(folder, { recursive: true, force: true });
 });
 
 declare global {
@@ -238,48 +244,64 @@ interface Memory {
   pss: number;
   anon: number;
   seconds: number;
+  // Copies the page had handled when the sequence ended.
+  handled: number;
 }
 
-// The sequence on one build: the images, then the texts, each waited for in the page (or for a
-// minute, for a build that no longer keeps up), then the window hidden for 10 s.
-async function memoryAfterSequence(pictures: Buffer[], binary?: string): Promise<Memory> {
+// The sequence on one build: the images, then the texts, each waited for in the page, for at
+// most `budgetMs` in all (a build that no longer keeps up is measured where it got to), then the
+// window hidden for 10 s.
+async function memoryAfterSequence(
+  pictures: Buffer[],
+  budgetMs: number,
+  binary?: string,
+): Promise<Memory> {
   const page = await startFresh(binary);
   const started = Date.now();
+  const deadline = started + budgetMs;
   await instrument(page);
-  for (const [i, picture] of pictures.entries()) {
-    await xclipCopy(ctx.display, picture, 'image/png');
-    await waitFor('the image handled', async () => (await deliveryCount(page)) > i, 60_000).catch(
-      () => undefined,
-    );
-  }
-  for (let i = 0; i < 250; i += 1) {
-    await xclipCopy(ctx.display, `memory text ${i} ${'y'.repeat(i % 300)}`);
+  const copies: (Buffer | string)[] = [
+    ...pictures,
+    ...Array.from({ length: 250 }, (_, i) => `memory text ${i} ${'y'.repeat(i % 300)}`),
+  ];
+  for (const [i, copy] of copies.entries()) {
+    if (Date.now() > deadline) break;
+    await xclipCopy(ctx.display, copy, typeof copy === 'string' ? undefined : 'image/png');
     await waitFor(
-      'the text handled',
-      async () => (await deliveryCount(page)) > pictures.length + i,
-      60_000,
+      'the copy handled',
+      async () => (await deliveryCount(page)) > i,
+      Math.max(1, deadline - Date.now()),
     ).catch(() => undefined);
   }
-  await invoke(page, 'hide_window');
+  const handled = await deliveryCount(page).catch(() => 0);
+  await invoke(page, 'hide_window').catch(() => undefined);
   await delay(10_000);
   const pid = ctx.app.pid;
-  return { pss: totalPssMiB(pid), anon: anonPssMiB(pid), seconds: (Date.now() - started) / 1000 };
+  return {
+    pss: totalPssMiB(pid),
+    anon: anonPssMiB(pid),
+    seconds: (Date.now() - started) / 1000,
+    handled,
+  };
 }
 
 test(`memory after ${memoryImages} images and 250 texts, against the baseline build`, async () => {
   const pictures = await memoryPictures(memoryImages);
-  const current = await memoryAfterSequence(pictures);
+  const current = await memoryAfterSequence(pictures, budgetMs);
+  const copies = memoryImages + 250;
+  const sequence = (memory: Memory) =>
+    `${memory.handled} of ${copies} copies handled in ${memory.seconds.toFixed(0)} s`;
   const lines = [
     `total PSS of the app's processes after ${memoryImages} images (half screenshots of 1600x900, ` +
       `half photos of 1300x900) and 250 texts, hidden 10 s:`,
     `  this build: total ${current.pss.toFixed(1)} MiB, anonymous ${current.anon.toFixed(1)} MiB ` +
-      `(sequence took ${current.seconds.toFixed(0)} s)`,
+      `(${sequence(current)})`,
   ];
   if (baselineBinary) {
-    const baseline = await memoryAfterSequence(pictures, baselineBinary);
+    const baseline = await memoryAfterSequence(pictures, budgetMs, baselineBinary);
     lines.push(
       `  baseline ${baselineBinary}: total ${baseline.pss.toFixed(1)} MiB, anonymous ` +
-        `${baseline.anon.toFixed(1)} MiB (sequence took ${baseline.seconds.toFixed(0)} s)`,
+        `${baseline.anon.toFixed(1)} MiB (${sequence(baseline)})`,
       `  this build against the baseline: total ${(current.pss / baseline.pss).toFixed(2)}x, ` +
         `anonymous ${(current.anon / baseline.anon).toFixed(2)}x (goal <= 0.25x)`,
     );
