@@ -5,5 +5,5 @@ export {
   type ImageKeeper,
   type ImageStoreStats,
 } from './keeper';
-export { imageUrl, imagePayloadOf, isImageFingerprint, storedImageOf, thumbnailUrl } from './refs';
+export { isImageFingerprint, storedImageOf, thumbnailUrl } from './refs';
 export { StorageLines } from './StorageLines';

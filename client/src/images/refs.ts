@@ -20,10 +20,6 @@ export function thumbnailUrl(fingerprint: string): string {
   return `ferrowyn://thumbnail/${fingerprint}`;
 }
 
-export function imageUrl(fingerprint: string): string {
-  return `ferrowyn://image/${fingerprint}`;
-}
-
 function dataImage(value: unknown): string | null {
   return typeof value === 'string' && DATA_IMAGE.test(value) ? value : null;
 }
