@@ -7,7 +7,8 @@ export default defineConfig({
     include: ['capture.run.ts'],
     // One test after the other: the memory figure wants the machine to itself.
     fileParallelism: false,
-    testTimeout: 1_200_000,
+    // The memory comparison runs two builds, each for up to 15 minutes.
+    testTimeout: 3_000_000,
     hookTimeout: 120_000,
   },
 });

@@ -5,13 +5,18 @@
 // clipboard is measured apart, during a warm-up, since every mode has to pay it once.
 #include <sys/resource.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "clipboard/clipboard_watcher.h"
+#include "clipboard/image_store.h"
 #include "clipboard/qt_image_decoder.h"
 #include "platform/platform.h"
 
@@ -66,15 +71,26 @@ int main(int argc, char** argv) {
     const Usage launch = usage_now();
     Usage start;
     Usage end;
+    // As in the app, an image is reported once a store holds it.
+    const std::filesystem::path store_folder =
+        std::filesystem::temp_directory_path() / ("fw-idle-bench-" + std::to_string(getpid()));
     {
-        ClipboardWatcher watcher(
-            WatcherSetup{std::move(source), state.capture_paused, state.last_fingerprint, sink,
-                         std::make_shared<SystemClock>(), "desktop:linux", mode, wake});
+        WatcherSetup setup{std::move(source),
+                           state.capture_paused,
+                           state.last_fingerprint,
+                           sink,
+                           std::make_shared<SystemClock>(),
+                           "desktop:linux",
+                           mode,
+                           wake};
+        setup.images = std::make_shared<ImageStore>(store_folder);
+        ClipboardWatcher watcher(std::move(setup));
         std::this_thread::sleep_for(std::chrono::seconds(warmup));
         start = usage_now();
         std::this_thread::sleep_for(std::chrono::seconds(seconds));
         end = usage_now();
     }
+    std::filesystem::remove_all(store_folder);
     const double used = end.cpu_seconds - start.cpu_seconds;
     std::printf(
         "wake=%s mode=%s warmup_cpu_seconds=%.3f seconds=%d cpu_seconds=%.3f "

@@ -32,6 +32,8 @@ export interface AppOptions {
   root?: string;
   // Run the app as this user (the tests run as root); pass a data folder the user owns.
   user?: { uid: number; gid: number };
+  // Run this build of the app instead of desktopBinary (a benchmark's baseline).
+  binary?: string;
 }
 
 export interface DesktopApp {
@@ -102,7 +104,7 @@ export async function startApp(display: XDisplay, options: AppOptions = {}): Pro
   let output = '';
   const [command, args] =
     options.root === undefined
-      ? [desktopBinary, []]
+      ? [options.binary ?? desktopBinary, []]
       : ['chroot', [options.root, '/usr/bin/ferrowyn-desktop']];
   const child = spawn(command, args, {
     env: {

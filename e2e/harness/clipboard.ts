@@ -1,6 +1,7 @@
 // The X clipboard from outside the app: copies made with xclip, test images made with
 // ImageMagick, and the fingerprints the host is expected to report.
-import { spawn } from 'node:child_process';
+import { execFile, spawn } from 'node:child_process';
+import { promisify } from 'node:util';
 import { createHash } from 'node:crypto';
 import type { XDisplay } from './display';
 import { delay } from './processes';
@@ -74,6 +75,61 @@ export function makeImage(
       code === 0 ? resolve(Buffer.concat(chunks)) : reject(new Error(`convert exited ${code}`)),
     );
   });
+}
+
+// The PNG the clipboard's owner hands out for image/png, as a program pasting it gets it.
+export async function xclipPastePng(display: XDisplay): Promise<Buffer> {
+  const { stdout } = await promisify(execFile)(
+    'xclip',
+    ['-selection', 'clipboard', '-o', '-t', 'image/png'],
+    { env: display.env, encoding: 'buffer', maxBuffer: 1 << 28, timeout: 30_000 },
+  );
+  return stdout;
+}
+
+// A screenshot-like picture: flat panels and bars of a window layout around a photo, placed by
+// `seed` so that each seed gives a different image.
+export function makeScreenshot(width: number, height: number, seed: number): Promise<Buffer> {
+  const draw: string[] = ['-fill', '#1e293b', '-draw', `rectangle 0,0 ${width},56`];
+  draw.push(
+    '-fill',
+    '#e2e8f0',
+    '-draw',
+    `rectangle 24,80 ${Math.round(width * 0.24)},${height - 24}`,
+  );
+  for (let row = 0; row < 14; row += 1) {
+    const y = 96 + row * 52;
+    if (y + 30 > height) break;
+    const length = 200 + ((seed * 37 + row * 101) % Math.round(width * 0.5));
+    const shade = ['#2563eb', '#0f766e', '#7c3aed', '#b45309'][(seed + row) % 4]!;
+    draw.push(
+      '-fill',
+      shade,
+      '-draw',
+      `rectangle ${Math.round(width * 0.28)},${y} ${Math.round(width * 0.28) + length},${y + 18}`,
+    );
+    draw.push(
+      '-fill',
+      '#94a3b8',
+      '-draw',
+      `rectangle ${Math.round(width * 0.28)},${y + 24} ${Math.round(width * 0.28) + length / 2},${y + 30}`,
+    );
+  }
+  const photo = [
+    '(',
+    '-size',
+    `${Math.round(width * 0.3)}x${Math.round(height * 0.35)}`,
+    'plasma:',
+    ')',
+  ];
+  const at = `+${Math.round(width * 0.62)}+${96 + (seed % 5) * 20}`;
+  return makeImage('xc:#f8fafc', width, height, 'png', [
+    ...draw,
+    ...photo,
+    '-geometry',
+    at,
+    '-composite',
+  ]);
 }
 
 export function sha256Hex(data: Buffer | string): string {

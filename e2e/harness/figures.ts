@@ -55,6 +55,12 @@ export function totalPrivateMiB(pid: number): number {
   return treeRollupMiB(pid, ['Private_Clean', 'Private_Dirty']);
 }
 
+// The anonymous part of the PSS (heaps, not the shared libraries that other programs on the
+// machine map too, which make the total move with them).
+export function anonPssMiB(pid: number): number {
+  return treeRollupMiB(pid, ['Pss_Anon']);
+}
+
 // What every thread of a process tree has used so far, by "pid/tid": nanoseconds on a CPU
 // (schedstat, exact where stat's clock ticks are 10 ms) and context switches, both kinds.
 export type TreeUsage = Map<string, { name: string; cpuNs: number; switches: number }>;

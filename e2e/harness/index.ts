@@ -38,6 +38,7 @@ export { clearEvents, invoke, recordEvents, recordedEvents } from './page';
 export type { InvokeOutcome, RecordedEvent } from './page';
 export { delay, run, tryRun, waitFor } from './processes';
 export {
+  anonPssMiB,
   median,
   percentile,
   processTree,
@@ -71,16 +72,19 @@ export {
   storeLongText,
   watchStoredLists,
 } from './clips';
+export { imageStoreFolder, storedImage, storedImageNames } from './images';
 export type { Geometry } from './x11';
 export { chooseTrayItem, openTrayMenu } from './tray';
 export {
   copyBurst,
   dataUrlBytes,
   makeImage,
+  makeScreenshot,
   pngSize,
   sha256Hex,
   xclipBurst,
   xclipCopy,
+  xclipPastePng,
 } from './clipboard';
 export {
   clipboardTargets,
@@ -122,7 +126,7 @@ export {
 export type { CallbackStandIn, RunningService, ServiceWithData } from './service';
 export { startSecondDevice } from './devices';
 export type { SecondDevice } from './devices';
-export { startWaylandSession, WAYLAND_TEST_USER } from './wayland';
+export { sessionUser, startWaylandSession, WAYLAND_TEST_USER } from './wayland';
 export type { Finished, SwayNode, WaylandSession } from './wayland';
 export { throwawayUser } from './localUser';
 export { forgeCallback, holdConnections } from './intruder';

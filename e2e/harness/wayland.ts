@@ -86,7 +86,7 @@ export interface WaylandSession {
 }
 
 // As root: the throw-away user. Anyone else runs the session as themselves.
-function sessionUser(): SessionUser {
+export function sessionUser(): SessionUser {
   if (process.getuid?.() !== 0) {
     const uid = process.getuid?.() ?? 0;
     return { name: String(uid), uid, gid: process.getgid?.() ?? 0 };

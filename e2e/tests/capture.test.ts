@@ -1,9 +1,8 @@
 // Capture in the real app: copies made with xclip become clips in the persisted list and survive
-// a restart, a copied credential is held back without pulling the window up, an image gets its
-// thumbnail.
+// a restart, a copied credential is held back without pulling the window up, an image is kept by
+// the host and its row draws the host's thumbnail.
 import { expect, test } from 'vitest';
 import {
-  dataUrlBytes,
   desktopSession,
   findMainWindow,
   invoke,
@@ -12,6 +11,7 @@ import {
   pngSize,
   sha256Hex,
   storedClips as storedListOf,
+  storedImage,
   waitFor,
   xclipCopy,
 } from '../harness';
@@ -56,15 +56,44 @@ test('a copied API key stores nothing and leaves the window hidden; the banner w
   expect(await storedClips()).toEqual(before);
 });
 
-test('an image copy keeps the full image and gets a 96-pixel thumbnail', async () => {
+test('an image copy refers to the PNG the host stored, and its row draws the 96-pixel thumbnail', async () => {
   const png = await makeImage('plasma:', 400, 300, 'png');
   await xclipCopy(ctx.display, png, 'image/png');
-  const clip = await waitFor('the image with its thumbnail', async () => {
+  const clip = await waitFor('the image on top', async () => {
     const [top] = await storedClips();
-    return top?.clip_type === 'image' && top.metadata?.thumbnailBase64 ? top : null;
+    return top?.clip_type === 'image' ? top : null;
   });
-  expect(clip.metadata).toMatchObject({ width: 400, height: 300, mimeType: 'image/png' });
-  expect(pngSize(dataUrlBytes(clip.metadata!.imageBase64!))).toEqual([400, 300]);
-  expect(clip.metadata!.thumbnailBase64).toMatch(/^data:image\/png;base64,/);
-  expect(pngSize(dataUrlBytes(clip.metadata!.thumbnailBase64!))).toEqual([96, 72]);
+  const fingerprint = clip.content_hash;
+  expect(clip.metadata).toEqual({
+    imageFingerprint: fingerprint,
+    width: 400,
+    height: 300,
+    mimeType: 'image/png',
+  });
+  expect(pngSize(storedImage(ctx.app.dataHome, fingerprint))).toEqual([400, 300]);
+  const drawn = await waitFor('the thumbnail drawn', () =>
+    ctx.page.evaluate(() => {
+      const img = document.querySelector<HTMLImageElement>('.clip-card .clip-thumb');
+      return img?.complete && img.naturalWidth > 0
+        ? { src: img.src, size: [img.naturalWidth, img.naturalHeight] }
+        : null;
+    }),
+  );
+  expect(drawn).toEqual({ src: `ferrowyn://thumbnail/${fingerprint}`, size: [96, 72] });
+  // The page may show the stored image itself, and nothing else the host holds.
+  const fetched = await ctx.page.evaluate(async (at) => {
+    const load = (src: string) =>
+      new Promise<number>((resolve) => {
+        const img = new Image();
+        img.onload = () => resolve(img.naturalWidth);
+        img.onerror = () => resolve(-1);
+        img.src = src;
+      });
+    return [
+      await load(`ferrowyn://image/${at}`),
+      await load(`ferrowyn://image/${'0'.repeat(64)}`),
+      await load(`ferrowyn://image/..%2F..%2Fprofile`),
+    ];
+  }, fingerprint);
+  expect(fetched).toEqual([400, -1, -1]);
 });

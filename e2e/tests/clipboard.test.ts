@@ -1,6 +1,7 @@
 // The clipboard watcher and writer in the real app on a real X display: copies made by other
-// programs reach the page (quick bursts one by one, large photos scaled down to fit), the host's
-// own writes do not come back, concealed content and paused copies are skipped.
+// programs reach the page (quick bursts one by one, images by the fingerprint of the PNG the host
+// stores, large photos at full size), the host's own writes do not come back, concealed content
+// and paused copies are skipped.
 import { beforeAll, beforeEach, describe, expect, test } from 'vitest';
 import {
   clearEvents,
@@ -13,9 +14,11 @@ import {
   recordEvents,
   recordedEvents,
   sha256Hex,
+  storedImage,
   waitFor,
   xclipBurst,
   xclipCopy,
+  xclipPastePng,
   type RecordedEvent,
 } from '../harness';
 import type { ClipboardPayload } from '../../client/src/host/types';
@@ -85,19 +88,21 @@ describe('copies by other programs', () => {
     expect(await eventsBeforeSentinel()).toHaveLength(1);
   });
 
-  test('an image/png copy becomes an image event carrying the watcher own PNG', async () => {
+  test('an image/png copy becomes an image event naming the PNG the host stored', async () => {
     await xclipCopy(ctx.display, await makeImage('gradient:red-blue', 64, 48, 'png'), 'image/png');
     const [payload] = await nextPayload();
     expect(payload).toMatchObject({
       kind: 'image',
       content: 'Clipboard Image (64x48)',
+      imageBase64: null,
       width: 64,
       height: 48,
     });
-    expect(payload!.imageBase64!.startsWith('data:image/png;base64,')).toBe(true);
-    const png = dataUrlBytes(payload!.imageBase64!);
-    expect(png.subarray(1, 4).toString()).toBe('PNG');
+    const png = storedImage(ctx.app.dataHome, payload!.contentHash);
+    expect(pngSize(png)).toEqual([64, 48]);
     expect(payload!.contentHash).toBe(sha256Hex(png));
+    // A thumbnail is never larger than its image.
+    expect(pngSize(storedImage(ctx.app.dataHome, payload!.contentHash, true))).toEqual([64, 48]);
   });
 });
 
@@ -115,26 +120,24 @@ describe('copies in quick succession and large photos', () => {
     console.log(`burst of 20 copies 30 ms apart: ${contents.length} reported`);
   });
 
-  test('a 1600 x 1600 photo is reported once, scaled down until its data URL fits', async () => {
-    await xclipCopy(ctx.display, await makeImage('plasma:', 1600, 1600, 'png'), 'image/png');
+  test('a 3000 x 2000 photo is reported once at full size; its upload picture fits the limit', async () => {
+    await xclipCopy(ctx.display, await makeImage('plasma:', 3000, 2000, 'png'), 'image/png');
     const [payload] = await nextPayload();
-    const side = payload!.width!;
-    expect(side).toBeLessThan(1600);
     expect(payload).toMatchObject({
       kind: 'image',
-      content: `Clipboard Image (${side}x${side})`,
-      height: side,
+      content: 'Clipboard Image (3000x2000)',
+      imageBase64: null,
+      width: 3000,
+      height: 2000,
     });
-    expect(payload!.imageBase64!.length).toBeLessThanOrEqual(1_800_000);
-    const png = dataUrlBytes(payload!.imageBase64!);
-    expect(pngSize(png)).toEqual([side, side]);
-    expect(payload!.contentHash).toBe(sha256Hex(png));
-
-    // Written back by the host, the scaled-down PNG is the host's own write.
-    expect(
-      await invoke(ctx.page, 'write_clipboard_image', { dataUrl: payload!.imageBase64 }),
-    ).toEqual({ ok: true, value: null });
-    expect(await invoke(ctx.page, 'capture_clipboard_now')).toEqual({ ok: true, value: false });
+    expect(pngSize(storedImage(ctx.app.dataHome, payload!.contentHash))).toEqual([3000, 2000]);
+    const upload = await invoke(ctx.page, 'get_image_upload', {
+      fingerprint: payload!.contentHash,
+    });
+    const { imageBase64, width, height } = (upload as { value: Record<string, unknown> }).value;
+    expect(String(imageBase64).length).toBeLessThanOrEqual(1_800_000);
+    expect(pngSize(dataUrlBytes(String(imageBase64)))).toEqual([width, height]);
+    expect(Number(width) / Number(height)).toBeCloseTo(1.5, 2);
     expect(await eventsBeforeSentinel()).toEqual([payload]);
   });
 
@@ -161,11 +164,12 @@ describe('writes by the host', () => {
     await nextPayload(2);
     await clearEvents(ctx.page);
     expect(
-      await invoke(ctx.page, 'write_clipboard_image', { dataUrl: captured!.imageBase64 }),
-    ).toEqual({
-      ok: true,
-      value: null,
-    });
+      await invoke(ctx.page, 'write_clipboard_stored_image', {
+        fingerprint: captured!.contentHash,
+      }),
+    ).toEqual({ ok: true, value: null });
+    // The stored PNG itself is what a program pasting it gets.
+    expect(sha256Hex(await xclipPastePng(ctx.display))).toBe(captured!.contentHash);
     expect(await invoke(ctx.page, 'capture_clipboard_now')).toEqual({ ok: true, value: false });
     expect(await eventsBeforeSentinel()).toEqual([]);
   });
@@ -179,7 +183,7 @@ describe('writes by the host', () => {
     ).toEqual({ ok: true, value: null });
     const [payload] = await nextPayload();
     expect(payload).toMatchObject({ kind: 'image', width: 40, height: 30 });
-    expect(dataUrlBytes(payload!.imageBase64!).subarray(1, 4).toString()).toBe('PNG');
+    expect(pngSize(storedImage(ctx.app.dataHome, payload!.contentHash))).toEqual([40, 30]);
     expect(await eventsBeforeSentinel()).toHaveLength(1);
   });
 

@@ -21,7 +21,6 @@ import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import {
   clearEvents,
-  dataUrlBytes,
   desktopBinary,
   invoke,
   makeImage,
@@ -32,6 +31,7 @@ import {
   startApp,
   startPortalStandIn,
   startWaylandSession,
+  storedImage,
   waitFor,
   type DesktopApp,
   type WaylandSession,
@@ -331,8 +331,11 @@ describe('with XWayland switched off: the clipboard through data control alone',
       (await copies(app)).find((p) => p.kind === 'image'),
     );
     expect(image).toMatchObject({ content: 'Clipboard Image (40x30)', width: 40, height: 30 });
-    const captured = dataUrlBytes(image.imageBase64 ?? '');
-    expect(image.contentHash).toBe(sha256Hex(captured));
+    // The host keeps the image; the page gets its fingerprint alone.
+    expect(image.imageBase64).toBeNull();
+    const stored = storedImage(app.dataHome, image.contentHash);
+    expect(image.contentHash).toBe(sha256Hex(stored));
+    expect(pixels(stored)).toEqual(pixels(png));
 
     expect(await invoke(app.page!, 'write_clipboard_text', { text: 'written by the app' })).toEqual(
       { ok: true, value: null },
@@ -340,7 +343,7 @@ describe('with XWayland switched off: the clipboard through data control alone',
     expect(await session.wlPaste()).toBe('written by the app');
     // The captured image written back: Wayland clients paste the same pixels as PNG.
     expect(
-      await invoke(app.page!, 'write_clipboard_image', { dataUrl: image.imageBase64 }),
+      await invoke(app.page!, 'write_clipboard_stored_image', { fingerprint: image.contentHash }),
     ).toEqual({ ok: true, value: null });
     expect(await session.wlPasteTypes()).toEqual(['image/png']);
     expect(pixels(await session.wlPasteBytes('image/png'))).toEqual(pixels(png));

@@ -9,7 +9,7 @@ namespace {
 TEST(ContentSecurityPolicy, HostedServiceTextIsPinned) {
     EXPECT_EQ(content_security_policy("https://ferrowyn.app"),
               "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
-              "img-src 'self' data: blob: https: http://localhost:3000; font-src 'self' data:; "
+              "img-src 'self' ferrowyn://image ferrowyn://thumbnail; font-src 'self' data:; "
               "connect-src 'self' https://ferrowyn.app wss://ferrowyn.app https://*.supabase.co "
               "wss://*.supabase.co http://localhost:3000 http://127.0.0.1:3000 ipc: "
               "http://ipc.localhost; frame-src 'none'; object-src 'none'");

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "window/image_urls.h"
+
 namespace ferrowyn {
 namespace {
 
@@ -34,6 +36,34 @@ TEST(PageResources, MimeTypesByExtension) {
     EXPECT_EQ(page_mime_type("assets/index.css"), "text/css");
     EXPECT_EQ(page_mime_type("assets/logo.svg"), "image/svg+xml");
     EXPECT_EQ(page_mime_type("assets/blob"), "application/octet-stream");
+}
+
+TEST(ImageUrls, OnlyAFingerprintUnderTheTwoImageHostsReachesTheStore) {
+    const std::string fingerprint(64, 'c');
+    struct Case {
+        std::string host;
+        std::string path;
+        std::optional<ImageVariant> expected;
+    };
+    const Case cases[] = {
+        {"image", "/" + fingerprint, ImageVariant::Full},
+        {"thumbnail", "/" + fingerprint, ImageVariant::Thumbnail},
+        {"app", "/" + fingerprint, std::nullopt},
+        {"image", fingerprint, std::nullopt},
+        {"image", "/" + fingerprint + "/", std::nullopt},
+        {"image", "/" + std::string(64, 'C'), std::nullopt},
+        {"image", "/../" + fingerprint.substr(3), std::nullopt},
+        {"image", "/" + fingerprint + ".png", std::nullopt},
+        {"image", "/", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host + c.path);
+        const auto request = image_request_for(c.host, c.path);
+        ASSERT_EQ(request.has_value(), c.expected.has_value());
+        if (!request) continue;
+        EXPECT_EQ(request->variant, *c.expected);
+        EXPECT_EQ(request->fingerprint, fingerprint);
+    }
 }
 
 }  // namespace

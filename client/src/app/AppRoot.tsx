@@ -1,6 +1,7 @@
 // The page's component tree: the frame with each area's screens and parts put in its slots.
 import { SignInForm } from '../auth';
 import { Frame } from '../frame';
+import { StorageLines } from '../images';
 import { PickerScreen } from '../picker';
 import { VaultSheets } from '../vault';
 import type { App } from './createApp';
@@ -31,6 +32,7 @@ export function AppRoot({ app }: { app: App }) {
       signInForm={<SignInForm auth={app.auth} />}
       vault={app.vault}
       overlay={<VaultSheets vault={app.vault} />}
+      storageLines={<StorageLines stats={app.images.stats} clipsWrite={app.clipsWrite} />}
     />
   );
 }

@@ -2,7 +2,6 @@
 import { setApiClock } from '../api';
 import { createAuth, type AuthArea } from '../auth';
 import {
-  canvasThumbnail,
   createCapture,
   createClipListStore,
   createLocalPins,
@@ -11,12 +10,12 @@ import {
   type CaptureArea,
   type ClipListStore,
   type LocalPins,
-  type MakeThumbnail,
   type PendingSecret,
   type RecentlyDeleted,
 } from '../capture';
 import { createFrame, systemPrefersDark, type FrameArea } from '../frame';
 import type { HostPort } from '../host';
+import { createImageKeeper, type ImageKeeper } from '../images';
 import { createPicker, type PickerArea } from '../picker';
 import {
   createDisposers,
@@ -29,6 +28,8 @@ import {
 import {
   createConfigStore,
   loadLocalClips,
+  saveLocalClips,
+  type ClipsWrite,
   type ConfigStore,
   type StoredSession,
 } from '../storage';
@@ -40,8 +41,6 @@ export interface AppDeps {
   timers: Timers;
   // The system's colour-scheme preference; the page's own when left out.
   systemPrefersDark?: () => boolean;
-  // Thumbnails of captured images; an OffscreenCanvas in the page when left out.
-  makeThumbnail?: MakeThumbnail;
   // Whether the window shows the page; the document's visibility when left out.
   visibility?: PageVisibility;
 }
@@ -52,6 +51,10 @@ export interface App {
   // The signed-in session, or null; read from storage by startApp.
   session: Store<StoredSession | null>;
   clips: ClipListStore;
+  // How the clip list's last write to storage went.
+  clipsWrite: Store<ClipsWrite>;
+  // The clips' pictures, kept by the host; started by startApp.
+  images: ImageKeeper;
   recentlyDeleted: RecentlyDeleted;
   // Pins made here on clips the service does not hold yet (capture sends them, sync keeps them).
   localPins: LocalPins;
@@ -76,7 +79,13 @@ export function createApp(deps: AppDeps): App {
   const disposers = createDisposers();
   const config = createConfigStore();
   const session = createStore<StoredSession | null>(null);
-  const clips = createClipListStore(loadLocalClips());
+  const images = createImageKeeper(host, timers);
+  const clipsWrite = createStore<ClipsWrite>('written');
+  const clips = createClipListStore(
+    loadLocalClips(),
+    (list) => clipsWrite.update(() => saveLocalClips(list)),
+    images.admit,
+  );
   const pendingSecret = createStore<PendingSecret | null>(null);
   const frame = createFrame({
     timers,
@@ -103,7 +112,7 @@ export function createApp(deps: AppDeps): App {
     localPins,
     reach,
     frame,
-    makeThumbnail: deps.makeThumbnail ?? canvasThumbnail,
+    prepareUpload: images.uploadItem,
   });
   const areas = { deps, config, session, clips, recentlyDeleted, localPins, reach, frame };
   const sync = createSync(areas, { uploadPending: capture.uploadPendingLocalClips });
@@ -145,6 +154,8 @@ export function createApp(deps: AppDeps): App {
     config,
     session,
     clips,
+    clipsWrite,
+    images,
     recentlyDeleted,
     localPins,
     reach,

@@ -44,6 +44,8 @@ export async function startApp(app: App): Promise<() => void> {
     app.session.update((current) => current ?? stored);
     app.disposers.add(app.sync.start());
   });
+  // Pictures of a list stored by an earlier version go to the host's store from here on.
+  app.disposers.add(app.images.start(app.clips));
 
   const [platform, paused] = await Promise.all([
     host.getPlatformInfo().catch(() => null),

@@ -4,18 +4,12 @@ import { beforeEach, describe, expect, test } from 'vitest';
 import { fetchClips, setClipPinned, syncClips } from '../api';
 import { createApp, type App } from '../app';
 import type { Clip } from '../records';
-import {
-  LOCAL_CLIPS_KEY,
-  replaceKeyValueStore,
-  saveStoredSession,
-  type StoredSession,
-} from '../storage';
+import { LOCAL_CLIPS_KEY, saveStoredSession, type StoredSession } from '../storage';
 import {
   fakeHost,
   injectFault,
   installFreshStores,
   manualTimers,
-  memoryStorage,
   requestCount,
   serviceUrl,
   signUp,
@@ -50,11 +44,7 @@ beforeEach(() => {
   storage = installFreshStores();
   host = fakeHost();
   timers = manualTimers();
-  app = createApp({
-    host,
-    timers,
-    makeThumbnail: async (image) => `data:image/png;base64,thumb-of-${image.width}`,
-  });
+  app = createApp({ host, timers });
   toasts = [];
   app.frame.state.subscribe((state) => {
     if (state.toast !== null && state.toast !== toasts.at(-1)) toasts.push(state.toast);
@@ -90,9 +80,9 @@ describe('signed out', () => {
     app.config.change({ activeCollectionId: null });
     await app.capture.handleClipboardChanged(textPayload('git commit -m "x"'));
     await app.capture.handleClipboardChanged({
-      ...textPayload('Image 640×480'),
+      ...textPayload('Clipboard Image (640x480)'),
       kind: 'image',
-      imageBase64: 'data:image/png;base64,AAAA',
+      contentHash: 'c'.repeat(64),
       width: 640,
       height: 480,
     });
@@ -105,37 +95,16 @@ describe('signed out', () => {
       metadata: { href: 'https://example.com/a?b=1', sourceUrl: 'https://example.com/a?b=1' },
     });
     expect(code).toMatchObject({ clip_type: 'code', collection_id: null, metadata: null });
+    // The host keeps the image under the payload's fingerprint: the clip refers to it.
     expect(image!.clip_type).toBe('image');
     expect(image!.metadata).toEqual({
-      imageBase64: 'data:image/png;base64,AAAA',
+      imageFingerprint: 'c'.repeat(64),
       width: 640,
       height: 480,
       mimeType: 'image/png',
-      thumbnailBase64: 'data:image/png;base64,thumb-of-640',
     });
     expect(app.clips.get()).toHaveLength(3);
-    expect(storedClips()[0]!.metadata?.thumbnailBase64).toBe('data:image/png;base64,thumb-of-640');
-  });
-
-  test('with storage full the image is stored without its full data and keeps its thumbnail', async () => {
-    const full = memoryStorage(2000);
-    replaceKeyValueStore(full);
-    const image = `data:image/png;base64,${'iVBORw0K'.repeat(400)}`;
-    await app.capture.handleClipboardChanged({
-      ...textPayload('Image 800×600'),
-      kind: 'image',
-      imageBase64: image,
-      width: 800,
-      height: 600,
-    });
-    const [stored] = JSON.parse(full.entries.get(LOCAL_CLIPS_KEY) ?? '[]') as Clip[];
-    expect(stored!.metadata).toEqual({
-      width: 800,
-      height: 600,
-      mimeType: 'image/png',
-      thumbnailBase64: 'data:image/png;base64,thumb-of-800',
-    });
-    expect(app.clips.get()[0]!.metadata?.imageBase64).toBe(image);
+    expect(storedClips()[0]!.metadata).toEqual(image!.metadata);
   });
 
   test.each([

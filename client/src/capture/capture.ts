@@ -3,7 +3,7 @@
 // that sends the local clips the service has not confirmed yet.
 import { deleteClip, meansUnreachable, setClipPinned, syncClips, uploadClip } from '../api';
 import type { ClipboardPayload } from '../host';
-import { isTooLongToSync, type Clip } from '../records';
+import { isTooLongToSync, type Clip, type ClipUploadItem } from '../records';
 import type { Dispose, Store, Timers } from '../state';
 import type { ClientConfig, StoredSession } from '../storage';
 import { isBrowserSource } from './classify';
@@ -21,7 +21,6 @@ import { keepLongText } from './longTexts';
 import type { PendingSecretTimer } from './pendingSecret';
 import type { RecentlyDeleted } from './recentlyDeleted';
 import { captureVerdict } from './secretVerdict';
-import type { MakeThumbnail } from './thumbnail';
 import { foldUploadAnswers } from './uploadAnswers';
 
 export const BROWSER_SOURCE_WAIT_MS = 900;
@@ -43,7 +42,8 @@ export interface CaptureDeps {
     offline(): boolean;
   };
   frame: { showToast(text: string): void };
-  makeThumbnail: MakeThumbnail;
+  // The upload item as it leaves the device: an image clip's picture made by the host.
+  prepareUpload?: (item: ClipUploadItem) => Promise<ClipUploadItem>;
 }
 
 export interface CaptureArea {
@@ -75,21 +75,7 @@ export function createCapture(deps: CaptureDeps): CaptureArea {
   const adoptSession = (refreshed: StoredSession) =>
     session.update((current) => (current ? refreshed : current));
 
-  async function addThumbnail(clip: Clip, payload: ClipboardPayload): Promise<Clip> {
-    if (!payload.imageBase64) return clip;
-    const thumbnail = await deps.makeThumbnail({
-      dataUrl: payload.imageBase64,
-      width: payload.width,
-      height: payload.height,
-    });
-    if (!thumbnail) return clip;
-    const withThumbnail: Clip = {
-      ...clip,
-      metadata: { ...clip.metadata, thumbnailBase64: thumbnail },
-    };
-    clips.apply((list) => replaceById(list, clip.id, withThumbnail));
-    return withThumbnail;
-  }
+  const prepareUpload = deps.prepareUpload ?? ((item: ClipUploadItem) => Promise.resolve(item));
 
   // Pins made here on clips the service now holds go to the service; one that fails goes again
   // after the next upload.
@@ -117,8 +103,9 @@ export function createCapture(deps: CaptureDeps): CaptureArea {
     const current = session.get();
     if (!current) return;
     const offlineBefore = reach.offline();
+    const item = await prepareUpload(captureUploadItem(clip));
     const ticket = reach.begin();
-    const outcome = await uploadClip(current, captureUploadItem(clip), adoptSession);
+    const outcome = await uploadClip(current, item, adoptSession);
     noteReach(ticket, outcome);
     if (!outcome.ok) {
       // A 401 is the session-expired handling's to report; while the frame already says the
@@ -146,7 +133,9 @@ export function createCapture(deps: CaptureDeps): CaptureArea {
   async function uploadBatch(current: StoredSession, batch: readonly Clip[]): Promise<boolean> {
     const holds = (clip: Clip) => recentlyDeleted.holds(clip);
     const nowIso = new Date(timers.now()).toISOString();
-    const items = batch.map((clip) => queuedUploadItem(clip, nowIso));
+    const items = await Promise.all(
+      batch.map((clip) => prepareUpload(queuedUploadItem(clip, nowIso))),
+    );
     const ticket = reach.begin();
     const outcome = await syncClips(current, items, adoptSession);
     noteReach(ticket, outcome);
@@ -187,10 +176,7 @@ export function createCapture(deps: CaptureDeps): CaptureArea {
       clips.apply((list) => putCapturedOnTop(list, clip));
       // A text too long to sync stays here; its content moves out of the list's record.
       if (isTooLongToSync(clip)) return keepLongText(clips, clip);
-      // Without a thumbnail the row draws the full image.
-      const complete =
-        clip.clip_type === 'image' ? await addThumbnail(clip, payload).catch(() => clip) : clip;
-      if (signedIn) await upload(complete);
+      if (signedIn) await upload(clip);
     },
 
     async uploadPendingLocalClips(current) {

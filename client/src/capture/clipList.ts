@@ -17,9 +17,11 @@ export interface ClipListStore {
   rewrite(): void;
 }
 
+// `admit` sees every change before it is kept (the image store adopts its references there).
 export function createClipListStore(
   initial: ClipList,
   persist: (clips: ClipList) => void = saveLocalClips,
+  admit: (before: ClipList, next: ClipList) => ClipList = (_before, next) => next,
 ): ClipListStore {
   const store: Store<ClipList> = createStore(capUnpinned(initial));
   return {
@@ -27,7 +29,7 @@ export function createClipListStore(
     subscribe: store.subscribe,
     apply(change) {
       const before = store.get();
-      const next = change(before);
+      const next = admit(before, change(before));
       if (next === before) return;
       const capped = capUnpinned(next);
       store.update(() => capped);

@@ -18,7 +18,6 @@ export {
 } from './pendingSecret';
 export { isBrowserSource, isCodeText, isLinkText } from './classify';
 export { captureVerdict, SECRET_SCAN_CHARS } from './secretVerdict';
-export { canvasThumbnail, type MakeThumbnail, type ThumbnailSource } from './thumbnail';
 export {
   BROWSER_SOURCE_WAIT_MS,
   createCapture,

@@ -2,6 +2,7 @@
 import type { ClipboardPayload } from '../host';
 import { isTooLongToSync, type Clip, type ClipMetadata, type ClipUploadItem } from '../records';
 import { isCodeText, isLinkText } from './classify';
+import { isImageFingerprint } from '../images';
 import { isLocalClip } from './listOps';
 
 const DESKTOP_TAGS: readonly string[] = ['desktop'];
@@ -33,8 +34,14 @@ export function randomSuffix(): string {
 }
 
 function metadataOf(payload: ClipboardPayload, type: string): ClipMetadata | null {
-  if (type === 'image' && payload.imageBase64) {
-    const metadata: ClipMetadata = { imageBase64: payload.imageBase64 };
+  // The host keeps the image under the payload's fingerprint; an older host sent it along.
+  const picture: ClipMetadata | null = payload.imageBase64
+    ? { imageBase64: payload.imageBase64 }
+    : isImageFingerprint(payload.contentHash)
+      ? { imageFingerprint: payload.contentHash }
+      : null;
+  if (type === 'image' && picture) {
+    const metadata: ClipMetadata = picture;
     if (payload.width !== null && payload.width !== undefined) metadata.width = payload.width;
     if (payload.height !== null && payload.height !== undefined) metadata.height = payload.height;
     metadata.mimeType = 'image/png';

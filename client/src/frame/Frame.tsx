@@ -51,6 +51,7 @@ export function Frame(props: FrameProps) {
             signInForm={props.signInForm}
             auth={props.auth}
             vault={vault}
+            storageLines={props.storageLines}
           />
         ) : (
           props.picker

@@ -24,6 +24,7 @@ export interface SettingsScreenProps {
   signInForm?: ComponentChildren;
   auth?: AuthActions;
   vault?: FrameVault;
+  storageLines?: ComponentChildren;
 }
 
 function AccountCard({ session, auth }: { session: StoredSession; auth?: AuthActions }) {
@@ -62,7 +63,7 @@ function VaultRow({ vault }: { vault: FrameVault }) {
   );
 }
 
-function BehaviorCard({ frame, state, config, host, vault }: SettingsScreenProps) {
+function BehaviorCard({ frame, state, config, host, vault, storageLines }: SettingsScreenProps) {
   const settings: ClientConfig = useStore(config);
   const flipDetection = () => {
     const on = !settings.autoDetectApiKeys;
@@ -147,6 +148,7 @@ function BehaviorCard({ frame, state, config, host, vault }: SettingsScreenProps
           ))}
         </div>
       )}
+      {storageLines}
     </div>
   );
 }

@@ -25,6 +25,8 @@ export interface FrameProps {
   signInForm?: ComponentChildren;
   // Laid over the screens and under the toast (the vault's sheets).
   overlay?: ComponentChildren;
+  // Lines about what the device keeps, at the foot of the settings.
+  storageLines?: ComponentChildren;
   sync?: FrameSync;
   vault?: FrameVault;
   auth?: AuthActions;

@@ -31,6 +31,12 @@ export {
   onPickerShown,
 } from './events';
 export { textFingerprint } from './fingerprint';
+export {
+  getImageUpload,
+  retainImages,
+  storeImage,
+  writeClipboardStoredImage,
+} from './imageCommands';
 export { hostPort, type HostPort } from './port';
 export {
   IMAGE_WRITE_NEEDS_HOST,
@@ -44,7 +50,10 @@ export type {
   HostBridge,
   HostEvent,
   OAuthBrowserFailure,
+  ImageUpload,
   OAuthCallbackPayload,
   PlatformInfo,
+  RetainedImages,
+  StoredImage,
   Unlisten,
 } from './types';

@@ -24,6 +24,12 @@ import {
 } from './commands';
 import { isInsideHost } from './bridge';
 import {
+  getImageUpload,
+  retainImages,
+  storeImage,
+  writeClipboardStoredImage,
+} from './imageCommands';
+import {
   onCapturePausedChanged,
   onClipboardChanged,
   onDesktopOAuthBrowserFailed,
@@ -55,6 +61,10 @@ export interface HostPort {
   isWindowVisible: typeof isWindowVisible;
   setHideOnBlur: typeof setHideOnBlur;
   setTrayAttention: typeof setTrayAttention;
+  writeClipboardStoredImage: typeof writeClipboardStoredImage;
+  storeImage: typeof storeImage;
+  getImageUpload: typeof getImageUpload;
+  retainImages: typeof retainImages;
   onClipboardChanged: typeof onClipboardChanged;
   onPickerShown: typeof onPickerShown;
   onCapturePausedChanged: typeof onCapturePausedChanged;
@@ -85,6 +95,10 @@ export const hostPort: HostPort = {
   isWindowVisible,
   setHideOnBlur,
   setTrayAttention,
+  writeClipboardStoredImage,
+  storeImage,
+  getImageUpload,
+  retainImages,
   onClipboardChanged,
   onPickerShown,
   onCapturePausedChanged,

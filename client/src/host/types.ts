@@ -16,11 +16,34 @@ export interface ClipboardPayload {
   kind: 'text' | 'image';
   content: string;
   contentHash: string;
+  // Null for images too: the host keeps an image in its store under `contentHash`.
   imageBase64: string | null;
   width: number | null;
   height: number | null;
   sourceDomain: string;
   copiedAt: string;
+}
+
+// An image kept by the host's store: named by the fingerprint of its stored PNG.
+export interface StoredImage {
+  fingerprint: string;
+  width: number;
+  height: number;
+}
+
+// What an upload of a stored image carries: PNG data URLs within the web service's limit.
+export interface ImageUpload {
+  imageBase64: string;
+  thumbnailBase64: string | null;
+  width: number;
+  height: number;
+}
+
+// The store after a retain: its images and bytes, and the listed ones removed over its cap.
+export interface RetainedImages {
+  count: number;
+  bytes: number;
+  evicted: string[];
 }
 
 export interface ClipboardTextOptions {

@@ -36,7 +36,11 @@ export interface PickerState {
 export interface PickerDeps {
   host: Pick<
     HostPort,
-    'writeClipboardText' | 'writeClipboardImage' | 'hideWindow' | 'pasteIntoPreviousWindow'
+    | 'writeClipboardText'
+    | 'writeClipboardImage'
+    | 'writeClipboardStoredImage'
+    | 'hideWindow'
+    | 'pasteIntoPreviousWindow'
   >;
   timers: Timers;
   config: Pick<Store<ClientConfig>, 'get' | 'subscribe'>;

@@ -2,7 +2,7 @@
 import { snippetToHtmlCss } from '@ferrowyn/analysis';
 import type { Clip } from '../records';
 import { failureMessage } from '../state';
-import { firstPicture, type CopyDeps } from './copyDeps';
+import { writePicture, type CopyDeps } from './copyDeps';
 
 // Writes the clip and shows what was copied. Never for a secret: the vault reveals those.
 // Answers whether the clipboard now holds the clip; a failed write shows its message instead.
@@ -15,9 +15,7 @@ export async function writeClipToClipboard(
   const meta = clip.metadata;
   try {
     if (clip.clip_type === 'component') {
-      const picture = firstPicture(meta?.thumbnailBase64, meta?.imageBase64);
-      if (picture) {
-        await deps.host.writeClipboardImage(picture);
+      if (await writePicture(clip, deps, meta?.thumbnailBase64, meta?.imageBase64)) {
         deps.showToast('Copied UI Snip PNG — paste into ChatGPT, Gemini or Slack');
       } else {
         await deps.host.writeClipboardText(snippetToHtmlCss(meta) || clip.content);
@@ -25,10 +23,10 @@ export async function writeClipToClipboard(
       }
       return true;
     }
-    const image =
-      clip.clip_type === 'image' ? firstPicture(meta?.imageBase64, meta?.thumbnailBase64) : null;
-    if (image) {
-      await deps.host.writeClipboardImage(image);
+    if (
+      clip.clip_type === 'image' &&
+      (await writePicture(clip, deps, meta?.imageBase64, meta?.thumbnailBase64))
+    ) {
       deps.showToast(shift ? 'Image copied to clipboard' : 'Image copied — ready to paste');
     } else {
       await deps.host.writeClipboardText(clip.content);

@@ -7,7 +7,7 @@ import {
 } from '@ferrowyn/analysis';
 import type { Clip } from '../records';
 import { failureMessage } from '../state';
-import { firstPicture, type CopyDeps } from './copyDeps';
+import { writePicture, type CopyDeps } from './copyDeps';
 
 export type SnippetFormat = 'png' | 'html' | 'jsx' | 'tailwind';
 
@@ -35,9 +35,7 @@ export async function copySnippet(
   const meta = clip.metadata;
   try {
     if (format === 'png') {
-      const image = firstPicture(meta?.thumbnailBase64, meta?.imageBase64);
-      if (image) {
-        await deps.host.writeClipboardImage(image);
+      if (await writePicture(clip, deps, meta?.thumbnailBase64, meta?.imageBase64)) {
         deps.showToast('Copied UI Snip PNG — paste directly into AI chat!');
         return true;
       }

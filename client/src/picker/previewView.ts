@@ -1,5 +1,6 @@
 // What the full preview of a clip shows: the picture at full size, or the whole text with its white
 // space, under a caption naming its kind and size. Secrets have no preview.
+import { imageUrl, storedImageOf } from '../images';
 import type { Clip } from '../records';
 import { clipInsight, clipLanguageBadge } from './clipAnalysis';
 import { dataImage } from './rowView';
@@ -10,9 +11,12 @@ export type PreviewView =
 
 const count = new Intl.NumberFormat('en-US');
 
-// Where the preview loads a picture from: the full image first, else the thumbnail.
+// Where the preview loads a picture from: the host's stored image at full size; for a clip the host
+// has not stored yet, the picture it carries, the full image first.
 export function previewImageSource(clip: Clip): string | null {
   if (clip.clip_type !== 'image' && clip.clip_type !== 'component') return null;
+  const stored = storedImageOf(clip);
+  if (stored) return imageUrl(stored);
   return dataImage(clip.metadata?.imageBase64) ?? dataImage(clip.metadata?.thumbnailBase64);
 }
 

@@ -102,6 +102,17 @@ test('a secret without a label, a collection without a colour, a picture that is
     [],
   );
   expect([remote.thumbnail, remote.icon]).toEqual([null, 'image']);
+  // A picture the host stores is drawn from the host's thumbnail; a malformed reference is not.
+  const stored = (fingerprint: string) =>
+    rowView(
+      clip('h', {
+        clip_type: 'image',
+        metadata: { imageFingerprint: fingerprint, thumbnailBase64: TINY_PNG },
+      }),
+      [],
+    ).thumbnail;
+  expect(stored('ab'.repeat(32))).toBe(`ferrowyn://thumbnail/${'ab'.repeat(32)}`);
+  expect(stored('../x')).toBe(TINY_PNG);
 });
 
 test('an equal copy of a clip draws the same row; any shown or used field tells them apart', () => {

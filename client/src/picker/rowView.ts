@@ -1,5 +1,6 @@
 // What one clip row shows, worked out from the clip alone: thumbnail, leading icon, text and badges.
 import type { LanguageBadge } from '@ferrowyn/analysis';
+import { storedImageOf, thumbnailUrl } from '../images';
 import { isTooLongToSync, LOCAL_ONLY_LABEL, type Clip, type Collection } from '../records';
 import { clipInsight, clipLanguageBadge } from './clipAnalysis';
 import { snippetTitle } from './snippetTitle';
@@ -13,7 +14,8 @@ export type RowBadge =
   | { kind: 'collection'; name: string; color: string };
 
 export interface RowView {
-  // A data URL of a picture; nothing else is ever put in an image source.
+  // The host's thumbnail address of a stored picture, or a data URL of one not stored (yet);
+  // nothing else is ever put in an image source.
   thumbnail: string | null;
   swatch: string | null;
   icon: LeadIcon | null;
@@ -41,6 +43,8 @@ export function dataImage(value: unknown): string | null {
 // Thumbnail first for the row; the copy takes the full image first.
 export function clipThumbnail(clip: Clip): string | null {
   if (clip.clip_type !== 'image' && clip.clip_type !== 'component') return null;
+  const stored = storedImageOf(clip);
+  if (stored) return thumbnailUrl(stored);
   return dataImage(clip.metadata?.thumbnailBase64) ?? dataImage(clip.metadata?.imageBase64);
 }
 

@@ -1,8 +1,11 @@
 // The clip records the web service stores and this device keeps (snake_case, as the service sends them).
 
 export interface ClipMetadata {
+  // Image data as the web service carries it; on this device only until the host stores it.
   imageBase64?: string;
   thumbnailBase64?: string;
+  // The fingerprint under which the host's store keeps the clip's image; never uploaded.
+  imageFingerprint?: string;
   width?: number;
   height?: number;
   mimeType?: string;

@@ -1,4 +1,5 @@
-// The persisted clip list: read once at start, written whole after every change, capped for the quota.
+// The persisted clip list: read once at start, written whole after every change. Pictures live in
+// the host's store, so the list holds none but those of clips the host has not stored yet.
 import { capUnpinned, isTooLongToSync, type Clip } from '../records';
 import { keyValueStore, readJson } from './backend';
 import { LOCAL_CLIPS_KEY } from './keys';
@@ -9,19 +10,27 @@ export const LONG_TEXT_PREVIEW = 2000;
 
 // Unpinned clips written; pinned ones are written besides.
 const STORED_CLIPS = 250;
-const FALLBACK_CLIPS = 120;
+
+// How the last write went: whole, without the pictures still waiting for the host, or not at all.
+export type ClipsWrite = 'written' | 'withoutPictures' | 'failed';
 
 // Elements are not checked one by one: every reader of a clip field copes with a missing value.
+// A list written by an earlier version still carries its pictures; the host stores them then.
 export function loadLocalClips(): Clip[] {
   const stored = readJson(LOCAL_CLIPS_KEY);
   return Array.isArray(stored) ? (stored as Clip[]) : [];
 }
 
-function withoutFullImage(clip: Clip): Clip {
+function carriesPicture(clip: Clip): boolean {
   const metadata = clip.metadata;
-  if (metadata?.imageBase64 === undefined || metadata.imageBase64 === null) return clip;
-  const rest = { ...metadata };
+  return !!metadata && (metadata.imageBase64 != null || metadata.thumbnailBase64 != null);
+}
+
+function withoutPicture(clip: Clip): Clip {
+  if (!carriesPicture(clip)) return clip;
+  const rest = { ...clip.metadata };
   delete rest.imageBase64;
+  delete rest.thumbnailBase64;
   return { ...clip, metadata: rest };
 }
 
@@ -45,10 +54,16 @@ function tryWrite(clips: readonly Clip[]): boolean {
   }
 }
 
-// Writes the pinned clips and the first 250 others; when storage refuses (full images fill the
-// quota), the pinned and the first 120 others without their full-size images; failing that,
-// nothing. The caller's list is never changed.
-export function saveLocalClips(clips: readonly Clip[]): void {
-  if (tryWrite(capUnpinned(clips, STORED_CLIPS))) return;
-  tryWrite(capUnpinned(clips, FALLBACK_CLIPS).map(withoutFullImage));
+// Writes the pinned clips and the first 250 others, a picture only for a clip the host has not
+// stored yet; when storage refuses, the same clips without any picture: no clip is ever left out.
+// The caller's list is never changed.
+export function saveLocalClips(clips: readonly Clip[]): ClipsWrite {
+  const stored = capUnpinned(clips, STORED_CLIPS).map((clip) =>
+    clip.metadata?.imageFingerprint ? withoutPicture(clip) : clip,
+  );
+  if (tryWrite(stored)) return 'written';
+  if (stored.some(carriesPicture) && tryWrite(stored.map(withoutPicture))) {
+    return 'withoutPictures';
+  }
+  return 'failed';
 }

@@ -38,7 +38,7 @@ export {
   type SessionProtection,
 } from './sessionKey';
 export { MAX_EXCLUDED_APPS, appClassList, appClassOf } from './appClasses';
-export { LONG_TEXT_PREVIEW, loadLocalClips, saveLocalClips } from './clips';
+export { LONG_TEXT_PREVIEW, loadLocalClips, saveLocalClips, type ClipsWrite } from './clips';
 export {
   confirmLongText,
   isLongTextConfirmed,

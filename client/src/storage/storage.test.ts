@@ -354,34 +354,40 @@ describe('session protection note', () => {
 });
 
 describe('clip list writes', () => {
-  it('stores the first 250 of 300 clips and leaves the list in memory alone', () => {
-    const clips = Array.from({ length: 300 }, (_, i) => clip(i));
-    saveLocalClips(clips);
+  it('stores the first 250 of 300 clips, a picture only where the host has none yet', () => {
+    const clips = [
+      clip(0, { imageFingerprint: 'f'.repeat(64), imageBase64: 'data:image/png;base64,AA' }),
+      ...imageClips(1),
+      ...Array.from({ length: 298 }, (_, i) => clip(i + 2)),
+    ];
+    expect(saveLocalClips(clips)).toBe('written');
     const stored = loadLocalClips();
     expect(stored).toHaveLength(250);
     expect(stored[249]?.id).toBe('local_249');
+    expect(stored[0]?.metadata).toEqual({ imageFingerprint: 'f'.repeat(64) });
+    expect(stored[1]?.metadata).toEqual(clips[1]?.metadata);
     expect(clips).toHaveLength(300);
-  });
-
-  it('falls back to the first 120 without full images when the quota refuses', () => {
-    const clips = imageClips(300);
-    const full = JSON.stringify(clips.slice(0, 250)).length;
-    storage = memoryStorage(full - 1);
-    replaceKeyValueStore(storage);
-    saveLocalClips(clips);
-    const stored = loadLocalClips();
-    expect(stored).toHaveLength(120);
-    expect(stored[0]?.metadata).toEqual({ thumbnailBase64: 'thumb', width: 4 });
     expect(clips[0]?.metadata?.imageBase64).toBeDefined();
   });
 
-  it('writes nothing when even the fallback does not fit, keeping the previous list', () => {
+  it('when the quota refuses, keeps every clip and drops only the pictures waiting for the host', () => {
+    const clips = [...imageClips(100), ...Array.from({ length: 200 }, (_, i) => clip(i + 100))];
+    storage = memoryStorage(JSON.stringify(clips.slice(0, 250)).length - 1);
+    replaceKeyValueStore(storage);
+    expect(saveLocalClips(clips)).toBe('withoutPictures');
+    const stored = loadLocalClips();
+    expect(stored.map((one) => one.id)).toEqual(clips.slice(0, 250).map((one) => one.id));
+    expect(stored[0]?.metadata).toEqual({ width: 4 });
+    expect(clips[0]?.metadata?.imageBase64).toBeDefined();
+  });
+
+  it('writes nothing when even the list without pictures does not fit, keeping the previous list', () => {
     saveLocalClips([clip(1)]);
     const before = storage.getItem(LOCAL_CLIPS_KEY);
     storage = memoryStorage(before?.length ?? 0);
     storage.setItem(LOCAL_CLIPS_KEY, before ?? '');
     replaceKeyValueStore(storage);
-    saveLocalClips(imageClips(5));
+    expect(saveLocalClips(imageClips(5))).toBe('failed');
     expect(storage.getItem(LOCAL_CLIPS_KEY)).toBe(before);
   });
 });

@@ -23,6 +23,13 @@ type EventName =
   | 'desktop-oauth-callback'
   | 'desktop-oauth-browser-failed';
 
+// An image in the fake host's store: the data URL it was given, its size from the PNG header.
+export interface FakeStoredImage {
+  dataUrl: string;
+  width: number;
+  height: number;
+}
+
 export interface FakeHost extends HostPort {
   readonly calls: HostCall[];
   // Commands named here reject with the given error text instead of answering.
@@ -41,6 +48,11 @@ export interface FakeHost extends HostPort {
   // What "get_window_visible" answers.
   windowVisible: boolean;
   platform: PlatformInfo;
+  // The image store: by fingerprint (the SHA-256 of the image's bytes), with the images put since
+  // they were last listed, and the bytes over which retainImages removes the oldest unpinned.
+  images: Map<string, FakeStoredImage>;
+  freshImages: Set<string>;
+  imageCapBytes: number;
   emit(event: 'clipboard-changed', payload: ClipboardPayload): void;
   emit(event: 'capture-paused-changed', payload: boolean): void;
   emit(event: 'desktop-oauth-callback', payload: OAuthCallbackPayload): void;
@@ -107,6 +119,47 @@ export function fakeHost(): FakeHost {
     host.clipboardImage = null;
   }
 
+  async function putImage(dataUrl: string) {
+    const binary = atob(dataUrl.slice(dataUrl.indexOf(',') + 1));
+    const bytes = Uint8Array.from(binary, (char) => char.charCodeAt(0));
+    if (binary.slice(1, 4) !== 'PNG') throw 'Invalid image data: not a PNG';
+    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+    const fingerprint = Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
+    const header = new DataView(bytes.buffer);
+    const image = { dataUrl, width: header.getUint32(16), height: header.getUint32(20) };
+    host.images.set(fingerprint, image);
+    host.freshImages.add(fingerprint);
+    return { fingerprint, width: image.width, height: image.height };
+  }
+
+  function retain(fingerprints: string[], pinned: string[]) {
+    for (const fingerprint of fingerprints) host.freshImages.delete(fingerprint);
+    for (const fingerprint of [...host.images.keys()]) {
+      if (!fingerprints.includes(fingerprint) && !host.freshImages.has(fingerprint)) {
+        host.images.delete(fingerprint);
+      }
+    }
+    const sizeOf = (fingerprint: string) => host.images.get(fingerprint)?.dataUrl.length ?? 0;
+    let total = fingerprints.reduce((sum, fingerprint) => sum + sizeOf(fingerprint), 0);
+    const evicted: string[] = [];
+    for (const fingerprint of [...fingerprints].reverse()) {
+      if (total <= host.imageCapBytes) break;
+      if (pinned.includes(fingerprint) || !host.images.has(fingerprint)) continue;
+      total -= sizeOf(fingerprint);
+      host.images.delete(fingerprint);
+      evicted.push(fingerprint);
+    }
+    let bytes = 0;
+    for (const image of host.images.values()) bytes += image.dataUrl.length;
+    return { count: host.images.size, bytes, evicted };
+  }
+
+  function storedImage(fingerprint: string, prefix: string): FakeStoredImage {
+    const image = host.images.get(fingerprint);
+    if (!image) throw `${prefix}the image is not stored`;
+    return image;
+  }
+
   const host: FakeHost = {
     calls,
     failures,
@@ -120,6 +173,9 @@ export function fakeHost(): FakeHost {
     keepClipboardOnClose: true,
     windowVisible: false,
     platform: fakePlatformInfo(),
+    images: new Map(),
+    freshImages: new Set(),
+    imageCapBytes: Infinity,
     isInsideHost: () => true,
     getPlatformInfo: () => command('get_platform_info', [], () => host.platform),
     getCapturePaused: () => command('get_capture_paused', [], () => host.paused),
@@ -163,6 +219,25 @@ export function fakeHost(): FakeHost {
     isWindowVisible: () => command('get_window_visible', [], () => host.windowVisible),
     setHideOnBlur: (enabled) => command('set_hide_on_blur', [enabled], () => undefined),
     setTrayAttention: (note) => command('set_tray_attention', [note], () => undefined),
+    writeClipboardStoredImage: (fingerprint) =>
+      command('write_clipboard_stored_image', [fingerprint], () => {
+        host.clipboardImage = storedImage(fingerprint, 'Failed to copy image: ').dataUrl;
+        host.clipboardText = null;
+        host.clipboardConcealed = false;
+      }),
+    storeImage: (dataUrl) => command('store_image', [dataUrl], () => putImage(dataUrl)),
+    getImageUpload: (fingerprint) =>
+      command('get_image_upload', [fingerprint], () => {
+        const image = storedImage(fingerprint, 'Failed to prepare image upload: ');
+        return {
+          imageBase64: image.dataUrl,
+          thumbnailBase64: `data:image/png;base64,thumb-of-${fingerprint.slice(0, 8)}`,
+          width: image.width,
+          height: image.height,
+        };
+      }),
+    retainImages: (fingerprints, pinned) =>
+      command('retain_images', [fingerprints, pinned], () => retain(fingerprints, pinned)),
     onClipboardChanged: (handler) => subscribe('clipboard-changed', handler),
     onPickerShown: (handler) => subscribe('picker-shown', () => handler()),
     onCapturePausedChanged: (handler) => subscribe('capture-paused-changed', handler),
@@ -181,4 +256,15 @@ export function fakeHost(): FakeHost {
     commandNames: () => calls.map((call) => call.command),
   };
   return host;
+}
+
+// A data URL with a PNG's signature and header for `width` x `height`, and `seed` making it
+// distinct: what the fake host's store reads (it decodes nothing).
+export function fakePngDataUrl(width: number, height: number, seed: string): string {
+  const header = new Uint8Array(24);
+  header.set([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13, 0x49, 0x48, 0x44, 0x52]);
+  const view = new DataView(header.buffer);
+  view.setUint32(16, width);
+  view.setUint32(20, height);
+  return `data:image/png;base64,${btoa(String.fromCharCode(...header) + seed)}`;
 }

@@ -22,7 +22,13 @@ export {
 } from './httpFixture';
 export { secondsBefore, installFreshStores } from './stores';
 export { manualTimers, type ManualTimers } from './manualTimers';
-export { fakeHost, fakePlatformInfo, type FakeHost, type HostCall } from './fakeHost';
+export {
+  fakeHost,
+  fakePlatformInfo,
+  fakePngDataUrl,
+  type FakeHost,
+  type HostCall,
+} from './fakeHost';
 export { waitFor } from './waitFor';
 export { memoryLongTexts, type MemoryLongTexts } from './longTexts';
 export { gateFetch, type FetchGate, type HeldRequest } from './fetchGate';

@@ -10,6 +10,7 @@
 #include "app/toggle_picker.h"
 #include "autostart/autostart_command.h"
 #include "clipboard/clipboard_service.h"
+#include "clipboard/image_commands.h"
 #include "signin/signin_command.h"
 
 namespace ferrowyn {
@@ -60,6 +61,22 @@ void register_host_commands(CommandRegistry& registry, const HostServices& host)
     registry.add(kSetKeepClipboardCommand, {{"enabled", ArgType::Boolean}},
                  host.clipboard ? host.clipboard->set_keep_clipboard_command()
                                 : not_available(kSetKeepClipboardCommand));
+
+    // --- write_clipboard_stored_image (added command: an image clip at its stored size) ------
+    registry.add("write_clipboard_stored_image", {{"fingerprint", ArgType::String}},
+                 host.clipboard ? host.clipboard->write_stored_image_command()
+                                : not_available("write_clipboard_stored_image"));
+
+    // --- store_image, get_image_upload, retain_images (added: the host's image store) --------
+    ImageStore* const images = host.clipboard ? host.clipboard->images() : nullptr;
+    registry.add("store_image", {{"dataUrl", ArgType::String}},
+                 images ? store_image_command(*images, host.clipboard->decoder())
+                        : not_available("store_image"));
+    registry.add("get_image_upload", {{"fingerprint", ArgType::String}},
+                 images ? image_upload_command(*images, host.clipboard->decoder())
+                        : not_available("get_image_upload"));
+    registry.add("retain_images", {},
+                 images ? retain_images_command(*images) : not_available("retain_images"));
 
     // --- set_capture_paused -------------------------------------------------------------------
     registry.add("set_capture_paused", {{"paused", ArgType::Boolean}},

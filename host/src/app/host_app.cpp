@@ -36,13 +36,15 @@ constexpr char kTextOverLimitNote[] = "A copied text over 1 MB was not kept";
 }  // namespace
 
 HostApp::HostApp(const AppContext& context, const std::filesystem::path& data_dir)
-    : context_(context), data_dir_(data_dir) {
+    : context_(context),
+      data_dir_(data_dir),
+      images_(std::make_shared<ImageStore>(data_dir / "images")) {
     const QString storage = QString::fromStdString(data_dir.string());
     profile_ = std::make_unique<QWebEngineProfile>("ferrowyn-desktop");
     profile_->setPersistentStoragePath(storage + "/profile");
     profile_->setCachePath(storage + "/cache");
     profile_->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
-    scheme_handler_ = std::make_unique<PageSchemeHandler>(context_.index_html);
+    scheme_handler_ = std::make_unique<PageSchemeHandler>(context_.index_html, images_);
     profile_->installUrlSchemeHandler(page_scheme, scheme_handler_.get());
 
     bridge_ = std::make_unique<WebBridge>(registry_, [this] {
@@ -63,6 +65,7 @@ HostApp::~HostApp() {
     window_control_.reset();
     previous_window_.reset();
     focus_.reset();
+    hidden_memory_.reset();
     window_.reset();
     // The page goes before the profile, or the web engine keeps the profile's files open.
     page_.reset();
@@ -89,7 +92,8 @@ Status HostApp::start() {
                            // Said on standard error too, for whoever runs the app from a shell.
                            std::cerr << "Ferrowyn Desktop: " << kTextOverLimitNote << "\n";
                            if (tray_) tray_->show_note(QString::fromUtf8(kTextOverLimitNote));
-                       }});
+                       },
+                       images_});
     signin_ = std::make_unique<SigninCallbackListener>(
         SigninCallbacks{
             [this](nlohmann::ordered_json session) {
@@ -153,6 +157,7 @@ Status HostApp::start() {
 
     window_ = std::make_unique<MainWindow>();
     window_->setPage(page_.get());
+    hidden_memory_ = std::make_unique<HiddenPageMemory>(*window_, *page_);
     window_control_ = std::make_unique<QtWindowControl>(*window_, focus_.get());
     main_window_ = std::make_unique<BlurHidingWindow>(*window_control_);
     // Where the focus went is looked at a moment later: a key grab or the window manager takes

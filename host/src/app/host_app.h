@@ -14,6 +14,7 @@
 #include "bridge/web_bridge.h"
 #include "clipboard/clipboard_service.h"
 #include "clipboard/clock.h"
+#include "clipboard/image_store.h"
 #include "common/desktop_state.h"
 #include "common/result.h"
 #include "platform/clipboard_way.h"
@@ -23,6 +24,7 @@
 #include "signin/browser_launch.h"
 #include "signin/signin_callback_listener.h"
 #include "tray/tray_icon.h"
+#include "window/hidden_page_memory.h"
 #include "window/main_window.h"
 #include "window/page_scheme_handler.h"
 #include "window/qt_window_control.h"
@@ -56,6 +58,7 @@ class HostApp {
     std::filesystem::path data_dir_;
     DesktopState state_;
     CommandRegistry registry_;
+    std::shared_ptr<ImageStore> images_;
     std::unique_ptr<QWebEngineProfile> profile_;
     std::unique_ptr<PageSchemeHandler> scheme_handler_;
     std::unique_ptr<WebBridge> bridge_;
@@ -63,6 +66,7 @@ class HostApp {
     std::unique_ptr<QWebChannel> channel_;
     std::unique_ptr<WebPage> page_;
     std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<HiddenPageMemory> hidden_memory_;
     std::unique_ptr<InputFocus> focus_;
     SystemClock clock_;
     std::unique_ptr<PreviousWindow> previous_window_;

@@ -41,6 +41,16 @@ void turn_sandbox_off_for_root() {
     ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
 }
 
+// Lets the host collect the page's garbage in full once the window has been hidden a while
+// (HiddenPageMemory); flags of the user's own for the script engine are left as they are.
+void expose_page_gc() {
+    const char* current = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    std::string flags = current == nullptr ? "" : current;
+    if (flags.find("--js-flags") != std::string::npos) return;
+    flags += flags.empty() ? "--js-flags=--expose-gc" : " --js-flags=--expose-gc";
+    ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
+}
+
 // The picker is a small list, and Chromium here composites in software anyway: Qt's software scene
 // graph draws it, and without a use for OpenGL the X11 platform loads no GL driver (Mesa's software
 // GL alone cost about 37 MB and 100 ms of start-up). QT_QUICK_BACKEND or QT_XCB_GL_INTEGRATION set
@@ -94,6 +104,7 @@ int run(int argc, char* argv[]) {
     if (platform.qpa_platform) ::setenv("QT_QPA_PLATFORM", platform.qpa_platform->c_str(), 1);
 
     turn_sandbox_off_for_root();
+    expose_page_gc();
     prefer_software_rendering();
     ferrowyn::register_page_scheme();
     if (opengl_in_use()) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

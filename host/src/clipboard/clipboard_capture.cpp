@@ -3,17 +3,14 @@
 #include "clipboard/clipboard_capture.h"
 
 #include "clipboard/fingerprint.h"
-#include "clipboard/image_prepare.h"
 #include "clipboard/limits.h"
 #include "clipboard/payload.h"
-#include "common/base64.h"
 #include "common/text_util.h"
 
 namespace ferrowyn {
 namespace {
 
 constexpr char kEvent[] = "clipboard-changed";
-constexpr char kDataUrlPrefix[] = "data:image/png;base64,";
 
 }  // namespace
 
@@ -77,9 +74,14 @@ std::optional<KeptClip> ClipboardCapture::known_content() const {
         if (!text_.reported && !context_.slot.covers(text_.fingerprint)) return std::nullopt;
         return KeptClip{false, text_.content, {}};
     }
-    if (image_at_ == captured_at_ && image_.eligible && !image_.data_url.empty() &&
-        (image_.reported || context_.slot.covers(image_.fingerprint))) {
-        return KeptClip{true, {}, image_.data_url};
+    // The writer takes an image back from the store: a reported one is there; one the page knows
+    // by the slot alone (the host's own write) only when the store still holds it.
+    const auto stored = [this] {
+        return context_.images != nullptr && context_.images->contains(image_.fingerprint);
+    };
+    if (image_at_ == captured_at_ && image_.eligible &&
+        (image_.reported || (context_.slot.covers(image_.fingerprint) && stored()))) {
+        return KeptClip{true, {}, image_.fingerprint};
     }
     return std::nullopt;
 }
@@ -91,36 +93,32 @@ void ClipboardCapture::refresh_image(ClipboardSource& source) {
     image_ = std::move(entry);
 }
 
-ClipboardCapture::ImageEntry ClipboardCapture::entry_for(const PreparedImage& image) {
+ClipboardCapture::ImageEntry ClipboardCapture::image_entry(const Bitmap& bitmap) {
+    auto storable = prepare_stored_image(bitmap);
+    if (!storable) return {};
     ImageEntry entry;
     entry.eligible = true;
-    entry.fingerprint = fingerprint_bytes(image.png);
-    if (data_url_length(image.png.size()) <= MAX_DATA_URL_LENGTH) {
-        entry.data_url = kDataUrlPrefix + base64_encode(image.png);
-    }
-    entry.width = image.width;
-    entry.height = image.height;
+    entry.fingerprint = fingerprint_bytes(storable->image.png);
+    entry.width = storable->image.width;
+    entry.height = storable->image.height;
+    entry.storable = std::move(storable);
     return entry;
 }
 
-ClipboardCapture::ImageEntry ClipboardCapture::image_entry(const Bitmap& bitmap) const {
-    const auto boxed = prepare_image(bitmap);
-    if (!boxed) return {};
-    ImageEntry entry = entry_for(*boxed);
-    if (!entry.data_url.empty()) return entry;
-    // Left to the watcher thread, without touching the slot, so the watcher still reports it.
-    if (over_limit_ == OverLimit::BoxOnly) return {};
-    // The same bitmap read again (its owner set it anew, or a read timed out): no new encodes.
-    if (!image_.box_fingerprint.empty() && image_.box_fingerprint == entry.fingerprint) {
-        return image_;
+// Puts the current image in the store once; its bytes are dropped then, since only the
+// fingerprint travels from here. An image removed from the store since is read again next time.
+bool ClipboardCapture::image_stored() {
+    if (!context_.images) return false;
+    if (!image_.storable) {
+        if (context_.images->contains(image_.fingerprint)) return true;
+        image_at_.reset();
+        return false;
     }
-    // Already reported smaller, or found too large at every size: the slot stands for it.
-    if (context_.slot.covers(entry.fingerprint)) return entry;
-    const auto smaller = shrink_to_fit(bitmap, *boxed);
-    if (!smaller) return entry;
-    ImageEntry shrunk = entry_for(*smaller);
-    shrunk.box_fingerprint = entry.fingerprint;
-    return shrunk;
+    const Status put = context_.images->put(image_.fingerprint, image_.storable->image.png,
+                                            image_.storable->thumbnail);
+    if (!put) return false;
+    image_.storable.reset();
+    return true;
 }
 
 // A clipboard holding a text and a different bitmap would otherwise be reported on every tick,
@@ -154,15 +152,13 @@ bool ClipboardCapture::image_step(std::uint64_t generation) {
     if (held_back_as_pair(image_.reported, text_current, text_.reported, text_.fingerprint)) {
         return false;
     }
-    // The slot also takes the fingerprint of the PNG in the 1600 box, so that PNG found again
-    // (by the command, or after the memory above was lost) counts as reported.
-    if (!context_.slot.record_if_changed(image_.fingerprint, image_.box_fingerprint)) return false;
-    // Over the length limit at every size nothing is sent, but the slot keeps the fingerprint so
-    // the same bitmap is not tried again.
+    // The page gets the fingerprint alone, so the image must be in the store before the slot
+    // takes it; the store is asked only for an image that is new to the slot.
+    if (context_.slot.covers(image_.fingerprint) || !image_stored()) return false;
+    if (!context_.slot.record_if_changed(image_.fingerprint)) return false;
     image_.reported = true;
-    if (image_.data_url.empty()) return false;
     context_.events.emit(kEvent, image_payload(image_.width, image_.height, image_.fingerprint,
-                                               image_.data_url, context_.source_tag, copied_at()));
+                                               context_.source_tag, copied_at()));
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "clipboard/clipboard_keeper.h"
 #include "clipboard/clock.h"
 #include "clipboard/image_prepare.h"
+#include "clipboard/image_store.h"
 #include "common/desktop_state.h"
 #include "platform/clipboard.h"
 
@@ -29,6 +30,8 @@ struct CaptureContext {
     // Called (on the capturing thread) when a copied text is over MAX_TEXT_BYTES: once for a run
     // of such copies, so a clipboard that stays too large is not told about on every look.
     std::function<void()> text_over_limit = {};
+    // Where captured images are kept; without a store images are not reported.
+    ImageStore* images = nullptr;
 };
 
 // Remember: keep what each format last read until the source's generation changes, so an
@@ -36,22 +39,18 @@ struct CaptureContext {
 // on every call (the command on the GUI thread, and the baseline the benchmark compares with).
 enum class CacheMode { Remember, Reread };
 
-// Shrink: an image whose PNG in the 1600 box makes a data URL over the limit is scaled down
-// further until it fits (the watcher thread). BoxOnly: such an image is neither reported nor
-// recorded but left to the watcher, so the GUI thread never spends the encodes (the command).
-enum class OverLimit { Shrink, BoxOnly };
-
 class ClipboardCapture {
   public:
-    ClipboardCapture(CaptureContext context, CacheMode mode,
-                     OverLimit over_limit = OverLimit::Shrink)
-        : context_(std::move(context)), mode_(mode), over_limit_(over_limit) {}
+    ClipboardCapture(CaptureContext context, CacheMode mode)
+        : context_(std::move(context)), mode_(mode) {}
 
     // Stores the fingerprint of the text on the clipboard, if any, without reporting it.
     void seed(ClipboardSource& source);
 
     // Runs the text step, then the image step if the text step sent nothing. Answers true when
-    // a "clipboard-changed" event was sent. Concealed content is neither sent nor remembered.
+    // a "clipboard-changed" event was sent. Concealed content is neither sent nor remembered. An
+    // image is put in the store before it is reported; one the store refuses is not reported,
+    // and the next look tries again.
     bool capture(ClipboardSource& source);
 
     // What the clipboard held at the last capture, when the page knows it (reported, or its
@@ -71,9 +70,8 @@ class ClipboardCapture {
     struct ImageEntry {
         bool eligible = false;
         std::string fingerprint;
-        std::string data_url;  // empty when over the length limit
-        // The fingerprint of the PNG in the 1600 box when a smaller one is reported; else empty.
-        std::string box_fingerprint;
+        // What the store keeps, until it has been put there.
+        std::optional<StorableImage> storable;
         std::uint32_t width = 0;
         std::uint32_t height = 0;
         bool reported = false;
@@ -84,8 +82,8 @@ class ClipboardCapture {
     }
     void refresh_text(ClipboardSource& source);
     void refresh_image(ClipboardSource& source);
-    static ImageEntry entry_for(const PreparedImage& image);
-    ImageEntry image_entry(const Bitmap& bitmap) const;
+    static ImageEntry image_entry(const Bitmap& bitmap);
+    bool image_stored();
     bool held_back_as_pair(bool self_reported, bool other_current, bool other_reported,
                            const std::string& other_fingerprint) const;
     bool text_step(std::uint64_t generation);
@@ -94,7 +92,6 @@ class ClipboardCapture {
 
     CaptureContext context_;
     CacheMode mode_;
-    OverLimit over_limit_;
     std::optional<std::uint64_t> concealed_at_, text_at_, image_at_, captured_at_;
     std::uint64_t captured_owner_ = 0;
     // Concealed by its owner, or copied in an app the settings exclude.

@@ -9,11 +9,12 @@
 
 namespace ferrowyn {
 
-// A captured clip as the writer takes it back: a text as read, or an image's data URL.
+// A captured clip as the writer takes it back: a text as read, or an image by the fingerprint it
+// is stored under.
 struct KeptClip {
     bool image = false;
     std::string text;
-    std::string data_url;
+    std::string image_fingerprint;
     bool operator==(const KeptClip&) const = default;
 };
 

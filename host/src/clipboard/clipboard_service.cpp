@@ -48,6 +48,7 @@ void ClipboardService::start_watcher() {
     WatcherSetup setup{
         std::move(source), state_.capture_paused, state_.last_fingerprint, events_,  parts_.clock,
         source_tag_,       CacheMode::Remember,   watcher_wake(),          settings_};
+    setup.images = parts_.images;
     if (parts_.post_to_gui) {
         const std::weak_ptr<ClipboardService*> alive = alive_;
         const auto post = parts_.post_to_gui;
@@ -66,8 +67,10 @@ void ClipboardService::start_watcher() {
 // Written as the host's own write, so the watcher does not report the offer as a new copy.
 void ClipboardService::offer_again(const KeptClip& clip) {
     if (clip.image) {
-        static_cast<void>(write_clipboard_image(*state_.last_fingerprint, *parts_.writer,
-                                                parts_.decode, clip.data_url));
+        if (!parts_.images) return;
+        static_cast<void>(write_stored_image(*state_.last_fingerprint, *parts_.writer,
+                                             parts_.decode, *parts_.images,
+                                             clip.image_fingerprint));
     } else {
         static_cast<void>(
             write_clipboard_text(*state_.last_fingerprint, *parts_.writer, clip.text, false));
@@ -97,8 +100,14 @@ CommandHandler ClipboardService::set_keep_clipboard_command() {
 
 CommandHandler ClipboardService::capture_now_command() {
     return [this](const nlohmann::json&) -> CommandResult {
-        ClipboardCapture capture({*state_.last_fingerprint, events_, *parts_.clock, source_tag_},
-                                 CacheMode::Reread, OverLimit::BoxOnly);
+        ClipboardCapture capture({*state_.last_fingerprint,
+                                  events_,
+                                  *parts_.clock,
+                                  source_tag_,
+                                  nullptr,
+                                  {},
+                                  parts_.images.get()},
+                                 CacheMode::Reread);
         return nlohmann::ordered_json(
             capture_unless_paused(*state_.capture_paused, capture, *parts_.gui_source));
     };
@@ -133,6 +142,15 @@ CommandHandler ClipboardService::write_image_command() {
         return null_or_error(write_clipboard_image(*state_.last_fingerprint, *parts_.writer,
                                                    parts_.decode,
                                                    args.at("dataUrl").get<std::string>()));
+    };
+}
+
+CommandHandler ClipboardService::write_stored_image_command() {
+    return [this](const nlohmann::json& args) -> CommandResult {
+        if (!parts_.images) return CommandError{"Failed to copy image: there is no image store"};
+        return null_or_error(write_stored_image(*state_.last_fingerprint, *parts_.writer,
+                                                parts_.decode, *parts_.images,
+                                                args.at("fingerprint").get<std::string>()));
     };
 }
 

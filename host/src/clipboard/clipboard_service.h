@@ -12,6 +12,7 @@
 #include "clipboard/clipboard_keeper.h"
 #include "clipboard/clipboard_watcher.h"
 #include "clipboard/clock.h"
+#include "clipboard/image_store.h"
 #include "common/desktop_state.h"
 #include "platform/clipboard.h"
 
@@ -33,6 +34,8 @@ struct ClipboardParts {
     std::function<void(std::function<void()>)> post_to_gui = {};
     // Runs on the GUI thread when a copied text was over MAX_TEXT_BYTES and was not kept.
     std::function<void()> text_over_limit = {};
+    // Where captured images are kept and written back from; without it images are not captured.
+    std::shared_ptr<ImageStore> images;
 };
 
 // The commands that hand the page's capture settings to the host.
@@ -64,6 +67,13 @@ class ClipboardService {
     // hold the clipboard-manager role); both start with the watcher's defaults (none, on).
     CommandHandler set_excluded_apps_command();
     CommandHandler set_keep_clipboard_command();
+
+    // "write_clipboard_stored_image" {fingerprint}: the stored image at its stored size.
+    CommandHandler write_stored_image_command();
+
+    // The image store and the decoder, for the store's own commands; the store may be null.
+    ImageStore* images() const { return parts_.images.get(); }
+    const ImageDecoder& decoder() const { return parts_.decode; }
 
   private:
     void offer_again(const KeptClip& clip);

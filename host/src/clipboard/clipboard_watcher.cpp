@@ -27,7 +27,7 @@ ClipboardWatcher::ClipboardWatcher(WatcherSetup setup)
           const auto settings =
               setup.settings ? setup.settings : std::make_shared<const CaptureSettings>();
           ClipboardCapture capture({*setup.slot, setup.events, *setup.clock, setup.source_tag,
-                                    settings.get(), setup.text_over_limit},
+                                    settings.get(), setup.text_over_limit, setup.images.get()},
                                    setup.mode);
           capture.seed(*setup.source);
           // At once, not at the first look: an app may close before anything is copied.

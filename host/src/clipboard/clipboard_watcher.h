@@ -34,6 +34,8 @@ struct WatcherSetup {
     // and the app that copied a known clip closed and left the clipboard empty (offer it again).
     std::function<void()> text_over_limit = {};
     std::function<void(KeptClip)> offer_again = {};
+    // Where captured images are kept; without it images are not reported.
+    std::shared_ptr<ImageStore> images = nullptr;
 };
 
 class ClipboardWatcher {

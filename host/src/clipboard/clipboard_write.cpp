@@ -7,9 +7,26 @@
 #include <vector>
 
 #include "clipboard/fingerprint.h"
-#include "common/base64.h"
+#include "clipboard/image_upload.h"
 
 namespace ferrowyn {
+namespace {
+
+// `png_as_is`: the bytes are the store's PNG, which may go to the clipboard as they are.
+Status write_image_bytes(FingerprintSlot& slot, ClipboardWriter& writer, const ImageDecoder& decode,
+                         std::span<const std::uint8_t> bytes, bool png_as_is) {
+    slot.store(fingerprint_bytes(bytes));
+    const auto image = decode(bytes);
+    if (!image) return Error{"Invalid image data: " + image.error().message};
+    const Status written = png_as_is ? writer.set_image_with_png(image.value(), bytes)
+                                     : writer.set_image(image.value());
+    if (!written) {
+        return Error{"Failed to copy image: " + written.error().message};
+    }
+    return {};
+}
+
+}  // namespace
 
 Status write_clipboard_text(FingerprintSlot& slot, ClipboardWriter& writer, const std::string& text,
                             bool concealed) {
@@ -33,19 +50,17 @@ Result<bool> write_clipboard_text_if_unchanged(FingerprintSlot& slot, ClipboardS
 
 Status write_clipboard_image(FingerprintSlot& slot, ClipboardWriter& writer,
                              const ImageDecoder& decode, std::string_view data_url) {
-    const std::size_t comma = data_url.find(',');
-    const std::string_view encoded =
-        comma == std::string_view::npos ? data_url : data_url.substr(comma + 1);
-    const auto decoded = base64_decode(encoded);
-    if (!decoded) return Error{"Invalid image base64: " + decoded.error().message};
-    const std::vector<std::uint8_t>& bytes = decoded.value();
-    slot.store(fingerprint_bytes(bytes));
-    const auto image = decode(bytes);
-    if (!image) return Error{"Invalid image data: " + image.error().message};
-    if (const Status written = writer.set_image(image.value()); !written) {
-        return Error{"Failed to copy image: " + written.error().message};
-    }
-    return {};
+    const auto bytes = data_url_bytes(data_url);
+    if (!bytes) return bytes.error();
+    return write_image_bytes(slot, writer, decode, bytes.value(), false);
+}
+
+Status write_stored_image(FingerprintSlot& slot, ClipboardWriter& writer,
+                          const ImageDecoder& decode, const ImageStore& store,
+                          std::string_view fingerprint) {
+    const auto png = store.read(fingerprint);
+    if (!png) return Error{"Failed to copy image: the image is no longer stored"};
+    return write_image_bytes(slot, writer, decode, *png, true);
 }
 
 }  // namespace ferrowyn

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "clipboard/image_store.h"
 #include "common/desktop_state.h"
 #include "common/result.h"
 #include "platform/clipboard.h"
@@ -28,5 +29,12 @@ Result<bool> write_clipboard_text_if_unchanged(FingerprintSlot& slot, ClipboardS
 // by the lower layer's error text. The slot is left alone only when the base64 is invalid.
 Status write_clipboard_image(FingerprintSlot& slot, ClipboardWriter& writer,
                              const ImageDecoder& decode, std::string_view data_url);
+
+// Writes the stored image with `fingerprint` at its stored size, recording its fingerprint
+// first as write_clipboard_image does. Fails with "Failed to copy image: " when the image is not
+// stored (the slot is left alone then), or as write_clipboard_image does.
+Status write_stored_image(FingerprintSlot& slot, ClipboardWriter& writer,
+                          const ImageDecoder& decode, const ImageStore& store,
+                          std::string_view fingerprint);
 
 }  // namespace ferrowyn

@@ -24,10 +24,18 @@ std::optional<PreparedImage> encode_at(const Bitmap& bitmap, Size target) {
 
 }  // namespace
 
-std::optional<PreparedImage> prepare_image(const Bitmap& bitmap) {
+std::optional<PreparedImage> prepare_image(const Bitmap& bitmap, std::uint32_t box) {
     if (bitmap.pixels.empty() || !has_complete_pixels(bitmap)) return std::nullopt;
     if (bitmap.width == 0 || bitmap.height == 0) return std::nullopt;
-    return encode_at(bitmap, fit_within({bitmap.width, bitmap.height}, MAX_IMAGE_SIDE));
+    return encode_at(bitmap, fit_within({bitmap.width, bitmap.height}, box));
+}
+
+std::optional<StorableImage> prepare_stored_image(const Bitmap& bitmap) {
+    auto image = prepare_image(bitmap, MAX_STORED_IMAGE_SIDE);
+    if (!image) return std::nullopt;
+    auto thumbnail = encode_at(bitmap, fit_within({bitmap.width, bitmap.height}, THUMBNAIL_SIDE));
+    if (!thumbnail) return std::nullopt;
+    return StorableImage{std::move(*image), std::move(thumbnail->png)};
 }
 
 std::size_t data_url_length(std::size_t png_bytes) {

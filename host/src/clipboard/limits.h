@@ -17,10 +17,10 @@ inline constexpr std::chrono::milliseconds CHANGE_COALESCE_DELAY{5};
 inline constexpr std::size_t MAX_TEXT_BYTES = std::size_t{1} << 20;
 // Bitmaps wider or taller than this are scaled down to fit a square of this side.
 inline constexpr std::uint32_t MAX_IMAGE_SIDE = 1600;
-// Largest data URL (prefix included), in characters, that is reported.
+// Largest data URL (prefix included), in characters, of an image uploaded to the web service.
 inline constexpr std::size_t MAX_DATA_URL_LENGTH = 1800000;
 // An image whose data URL is over the limit even when shrunk until its longer side is this
-// small is not reported.
+// small is uploaded without its picture.
 inline constexpr std::uint32_t MIN_SHRUNK_SIDE = 256;
 
 }  // namespace ferrowyn

@@ -22,14 +22,14 @@ nlohmann::ordered_json text_payload(const std::string& content, const std::strin
 }
 
 nlohmann::ordered_json image_payload(std::uint32_t width, std::uint32_t height,
-                                     const std::string& content_hash, const std::string& data_url,
-                                     const std::string& source_tag, const std::string& copied_at) {
+                                     const std::string& content_hash, const std::string& source_tag,
+                                     const std::string& copied_at) {
     nlohmann::ordered_json payload;
     payload["kind"] = "image";
     payload["content"] =
         "Clipboard Image (" + std::to_string(width) + "x" + std::to_string(height) + ")";
     payload["contentHash"] = content_hash;
-    payload["imageBase64"] = data_url;
+    payload["imageBase64"] = nullptr;
     payload["width"] = width;
     payload["height"] = height;
     payload["sourceDomain"] = source_tag;

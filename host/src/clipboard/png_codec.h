@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
+#include "clipboard/downscale.h"
 #include "platform/clipboard.h"
 
 namespace ferrowyn {
@@ -14,5 +16,8 @@ namespace ferrowyn {
 // premultiplied) alpha, fixed compression settings. Answers nullopt when the pixel data is short
 // or the encoder fails.
 std::optional<std::vector<std::uint8_t>> encode_png(const Bitmap& image);
+
+// The width and height a PNG's header states; nullopt when `bytes` does not begin like a PNG.
+std::optional<Size> png_size(std::span<const std::uint8_t> bytes);
 
 }  // namespace ferrowyn

@@ -6,37 +6,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <cstdint>
+#include <span>
 #include <system_error>
 
+#include "common/descriptor.h"
+#include "common/private_file.h"
+
 namespace ferrowyn {
-namespace {
-
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closes now and answers whether the close succeeded.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-  private:
-    int fd_;
-};
-
-Error errno_error(const std::string& what) {
-    return {what + ": " + std::strerror(errno)};
-}
-
-}  // namespace
 
 KeyFileRead read_key_file(const std::filesystem::path& path) {
     const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
@@ -60,29 +37,9 @@ Status write_key_file(const std::filesystem::path& path, const KeyBytes& key) {
     const auto folder = path.parent_path();
     std::error_code error;
     if (!std::filesystem::exists(folder, error)) {
-        std::filesystem::create_directories(folder, error);
-        if (error) return Error{"cannot create " + folder.string() + ": " + error.message()};
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+        if (Status made = ensure_private_folder(folder); !made) return made;
     }
-    const auto temporary = std::filesystem::path(path.string() + ".new");
-    ::unlink(temporary.c_str());
-    Descriptor fd(
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (fd.get() < 0) return errno_error("cannot create " + temporary.string());
-    const bool written =
-        ::write(fd.get(), key.data(), key.size()) == static_cast<ssize_t>(key.size()) &&
-        ::fsync(fd.get()) == 0;
-    if (!fd.close() || !written) {
-        const auto failure = errno_error("cannot write " + temporary.string());
-        ::unlink(temporary.c_str());
-        return failure;
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const auto failure = errno_error("cannot replace " + path.string());
-        ::unlink(temporary.c_str());
-        return failure;
-    }
-    return {};
+    return write_private_file(path, std::span<const std::uint8_t>(key.data(), key.size()));
 }
 
 void remove_key_file(const std::filesystem::path& path) {

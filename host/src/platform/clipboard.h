@@ -89,6 +89,12 @@ class ClipboardWriter {
     virtual Status set_text(const std::string& text, bool concealed) = 0;
     // Replaces the clipboard with the image (complete pixel data).
     virtual Status set_image(const Bitmap& image) = 0;
+    // The same, offering `png` (the image's PNG encoding) as it is to programs that ask for a
+    // PNG, so a large image is not encoded again for every paste. Without that, set_image.
+    virtual Status set_image_with_png(const Bitmap& image, std::span<const std::uint8_t> png) {
+        static_cast<void>(png);
+        return set_image(image);
+    }
 };
 
 }  // namespace ferrowyn

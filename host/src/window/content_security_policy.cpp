@@ -5,6 +5,8 @@
 #include <cctype>
 #include <vector>
 
+#include "window/image_urls.h"
+
 namespace ferrowyn {
 namespace {
 
@@ -68,7 +70,9 @@ std::string content_security_policy(std::string_view service_base_url) {
         "http://ipc.localhost",
     };
     return "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
-           "img-src 'self' data: blob: https: http://localhost:3000; font-src 'self' data:; "
+           "img-src 'self' " +
+           image_policy_sources() +
+           "; font-src 'self' data:; "
            "connect-src " +
            join_unique(connect) + "; frame-src 'none'; object-src 'none'";
 }

@@ -7,8 +7,11 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
 
+#include "window/image_urls.h"
 #include "window/page_resources.h"
 
 namespace ferrowyn {
@@ -20,13 +23,59 @@ void register_page_scheme() {
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
-PageSchemeHandler::PageSchemeHandler(QByteArray index_html, QObject* parent)
-    : QWebEngineUrlSchemeHandler(parent), index_html_(std::move(index_html)) {}
+namespace {
+
+void reply(QWebEngineUrlRequestJob* job, const QByteArray& mime_type, const QByteArray& body) {
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(body);
+    buffer->open(QIODevice::ReadOnly);
+    // The engine reads the buffer until the job ends and does not own it: the job, as its Qt
+    // parent, deletes it then.
+    buffer->setParent(job);
+    job->reply(mime_type, buffer.release());
+}
+
+}  // namespace
+
+PageSchemeHandler::PageSchemeHandler(QByteArray index_html,
+                                     std::shared_ptr<const ImageStore> images, QObject* parent)
+    : QWebEngineUrlSchemeHandler(parent),
+      index_html_(std::move(index_html)),
+      images_(std::move(images)) {}
+
+void PageSchemeHandler::serve_image(QWebEngineUrlRequestJob* job) {
+    const QUrl url = job->requestUrl();
+    const auto request =
+        image_request_for(url.host().toStdString(), url.path(QUrl::FullyDecoded).toStdString());
+    if (!request) {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
+    std::optional<std::vector<std::uint8_t>> png;
+    if (images_) {
+        // A thumbnail that went missing is stood in for by the image itself.
+        if (request->variant == ImageVariant::Thumbnail) {
+            png = images_->read_thumbnail(request->fingerprint);
+        }
+        if (!png) png = images_->read(request->fingerprint);
+    }
+    if (!png) {
+        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        return;
+    }
+    reply(job, "image/png",
+          QByteArray(reinterpret_cast<const char*>(png->data()),
+                     static_cast<qsizetype>(png->size())));
+}
 
 void PageSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     const QUrl url = job->requestUrl();
-    if (url.host() != "app" || job->requestMethod() != "GET") {
+    if (job->requestMethod() != "GET") {
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
+    if (url.host() != "app") {
+        serve_image(job);
         return;
     }
     const auto resource = page_resource_for_path(url.path(QUrl::FullyDecoded).toStdString());
@@ -45,13 +94,7 @@ void PageSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
         }
         body = file.readAll();
     }
-    auto buffer = std::make_unique<QBuffer>();
-    buffer->setData(body);
-    buffer->open(QIODevice::ReadOnly);
-    // The engine reads the buffer until the job ends and does not own it: the job, as its Qt
-    // parent, deletes it then.
-    buffer->setParent(job);
-    job->reply(QByteArray::fromStdString(page_mime_type(*resource)), buffer.release());
+    reply(job, QByteArray::fromStdString(page_mime_type(*resource)), body);
 }
 
 }  // namespace ferrowyn

@@ -1,8 +1,12 @@
-// Serves the compiled-in page under ferrowyn://app, with the security policy put into index.html.
+// Serves the compiled-in page under ferrowyn://app, with the security policy put into index.html,
+// and the stored images under ferrowyn://image and ferrowyn://thumbnail.
 #pragma once
 
 #include <QByteArray>
 #include <QWebEngineUrlSchemeHandler>
+#include <memory>
+
+#include "clipboard/image_store.h"
 
 namespace ferrowyn {
 
@@ -16,11 +20,16 @@ class PageSchemeHandler final : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
 
   public:
-    PageSchemeHandler(QByteArray index_html, QObject* parent = nullptr);
+    // Without `images` the image addresses answer "not found".
+    PageSchemeHandler(QByteArray index_html, std::shared_ptr<const ImageStore> images = nullptr,
+                      QObject* parent = nullptr);
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
   private:
+    void serve_image(QWebEngineUrlRequestJob* job);
+
     QByteArray index_html_;
+    std::shared_ptr<const ImageStore> images_;
 };
 
 }  // namespace ferrowyn

@@ -15,6 +15,7 @@
 #include "clipboard/limits.h"
 #include "common/base64.h"
 #include "platform/fake/clipboard_fake.h"
+#include "temp_folder.h"
 #include "test_bitmaps.h"
 
 namespace ferrowyn {
@@ -33,7 +34,8 @@ class FixedClock final : public Clock {
 
 struct Rig {
     explicit Rig(CacheMode mode)
-        : capture({slot, events, clock, "desktop:linux", &settings, [this] { ++over_limit_notes; }},
+        : capture({slot, events, clock, "desktop:linux", &settings, [this] { ++over_limit_notes; },
+                   &images},
                   mode) {}
     FakeClipboard clipboard;
     FingerprintSlot slot;
@@ -41,6 +43,8 @@ struct Rig {
     FixedClock clock;
     CaptureSettings settings;
     int over_limit_notes = 0;
+    testing::TempFolder folder;
+    ImageStore images{folder.path() / "images"};
     std::atomic<bool> paused{false};
     ClipboardCapture capture;
     bool last_result = false;
@@ -75,8 +79,9 @@ Step tick(std::vector<std::string> expect = {}) {
 // The command runs its own capture without memory, as on the GUI thread.
 Step now(bool result, std::vector<std::string> expect = {}) {
     return {[](Rig& r) {
-                ClipboardCapture command({r.slot, r.events, r.clock, "desktop:linux"},
-                                         CacheMode::Reread);
+                ClipboardCapture command(
+                    {r.slot, r.events, r.clock, "desktop:linux", nullptr, {}, &r.images},
+                    CacheMode::Reread);
                 r.last_result = capture_unless_paused(r.paused, command, r.clipboard);
             },
             std::move(expect), result};
@@ -182,14 +187,14 @@ std::vector<Scenario> scenarios() {
          {start(), copy_image(gradient(5, 5)), now(true, {image_label(5, 5)}), tick()}},
         {"an unchanged bitmap is reported once",
          {start(), copy_image(gradient(8, 8)), tick({image_label(8, 8)}), tick(), tick()}},
-        {"1600 x 1600 is kept",
-         {start(), copy_image(gradient(1600, 1600)), tick({image_label(1600, 1600)})}},
-        {"1601 x 10 becomes 1600 x 10",
-         {start(), copy_image(gradient(1601, 10)), tick({image_label(1600, 10)})}},
-        {"4000 x 1 becomes 1600 x 1",
-         {start(), copy_image(gradient(4000, 1)), tick({image_label(1600, 1)})}},
-        {"3200 x 1800 becomes 1600 x 900",
-         {start(), copy_image(gradient(3200, 1800)), tick({image_label(1600, 900)})}},
+        {"4096 x 40 is kept",
+         {start(), copy_image(gradient(4096, 40)), tick({image_label(4096, 40)})}},
+        {"4097 x 10 becomes 4096 x 10",
+         {start(), copy_image(gradient(4097, 10)), tick({image_label(4096, 10)})}},
+        {"10000 x 1 becomes 4096 x 1",
+         {start(), copy_image(gradient(10000, 1)), tick({image_label(4096, 1)})}},
+        {"8192 x 90 becomes 4096 x 45",
+         {start(), copy_image(gradient(8192, 90)), tick({image_label(4096, 45)})}},
         {"short pixel data reports nothing",
          {start(), copy_image(Bitmap{4, 4, std::vector<std::uint8_t>(63, 1)}), tick()}},
         {"concealed text is neither reported nor remembered",
@@ -266,7 +271,8 @@ TEST(CaptureTicks, KnownContentIsWhatThePageHas) {
     rig.capture.capture(rig.clipboard);
     const auto image = rig.capture.known_content();
     ASSERT_TRUE(image && image->image);
-    EXPECT_TRUE(image->data_url.starts_with("data:image/png;base64,"));
+    // An image is offered again from the store, by the fingerprint it was reported with.
+    EXPECT_EQ(image->image_fingerprint, rig.events.events().back().payload["contentHash"]);
 }
 
 TEST(ClipboardKeeper, OffersOnlyTheGoneOwnersKnownClip) {
@@ -298,9 +304,10 @@ TEST(CaptureTicks, PayloadMembersInOrder) {
     ASSERT_TRUE(png);
     EXPECT_EQ(events[1].payload.dump(),
               R"x({"kind":"image","content":"Clipboard Image (3x2)","contentHash":")x" +
-                  fingerprint_bytes(png->png) + R"(","imageBase64":"data:image/png;base64,)" +
-                  base64_encode(png->png) +
-                  R"(","width":3,"height":2,"sourceDomain":"desktop:linux","copiedAt":"0"})");
+                  fingerprint_bytes(png->png) +
+                  R"(","imageBase64":null,"width":3,"height":2,"sourceDomain":"desktop:linux",)"
+                  R"("copiedAt":"0"})");
+    EXPECT_EQ(rig.images.read(fingerprint_bytes(png->png)), png->png);
 }
 
 TEST(CaptureTicks, UnchangedClipboardIsReadOncePerChange) {

@@ -2,9 +2,6 @@
 // watcher tick makes of each write.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QImage>
-
 #include "bridge/recording_event_sink.h"
 #include "clipboard/clipboard_capture.h"
 #include "clipboard/clipboard_write.h"
@@ -13,13 +10,16 @@
 #include "clipboard/png_codec.h"
 #include "clipboard/qt_image_decoder.h"
 #include "common/base64.h"
+#include "jpeg_bytes.h"
 #include "platform/fake/clipboard_fake.h"
+#include "temp_folder.h"
 #include "test_bitmaps.h"
 
 namespace ferrowyn {
 namespace {
 
 using testing::gradient;
+using testing::jpeg_of;
 
 class FixedClock final : public Clock {
   public:
@@ -38,7 +38,10 @@ struct Rig {
     FingerprintSlot slot;
     RecordingEventSink events;
     FixedClock clock;
-    ClipboardCapture capture{{slot, events, clock, "desktop:linux"}, CacheMode::Remember};
+    testing::TempFolder folder;
+    ImageStore images{folder.path()};
+    ClipboardCapture capture{{slot, events, clock, "desktop:linux", nullptr, {}, &images},
+                             CacheMode::Remember};
     ImageDecoder decode = decode_image;
 
     std::optional<std::string> write_image(const std::string& url) {
@@ -52,16 +55,6 @@ std::vector<std::uint8_t> png_of(const Bitmap& b) {
 
 std::string encoded(const std::vector<std::uint8_t>& bytes) {
     return base64_encode(bytes);
-}
-
-std::vector<std::uint8_t> jpeg_of(const Bitmap& b) {
-    const QImage image(b.pixels.data(), static_cast<int>(b.width), static_cast<int>(b.height),
-                       QImage::Format_RGBA8888);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.convertToFormat(QImage::Format_RGB888).save(&buffer, "JPEG", 90);
-    return {data.begin(), data.end()};
 }
 
 TEST(ClipboardWrite, TextRecordsItsFingerprintBeforeWriting) {
@@ -145,15 +138,23 @@ TEST(ClipboardWrite, CapturedImageWrittenBackIsNotReportedAgain) {
     const Bitmap transparent_edges = gradient(40, 30, 9);
     rig.clipboard.copy_bitmap(transparent_edges);
     ASSERT_TRUE(rig.capture.capture(rig.clipboard));
-    const std::string url = rig.events.events().back().payload["imageBase64"];
+    const std::string fingerprint = rig.events.events().back().payload["contentHash"];
     rig.events.clear();
 
     rig.clipboard.copy_text("something else");
     ASSERT_TRUE(rig.capture.capture(rig.clipboard));
     rig.events.clear();
-    ASSERT_EQ(rig.write_image(url), std::nullopt);
+    ASSERT_TRUE(write_stored_image(rig.slot, rig.clipboard, rig.decode, rig.images, fingerprint));
+    EXPECT_EQ(*rig.clipboard.read_bitmap(), transparent_edges);
     EXPECT_FALSE(rig.capture.capture(rig.clipboard));
     EXPECT_TRUE(rig.events.events().empty());
+
+    // An image the store no longer holds is refused, and the clipboard keeps what it had.
+    rig.slot.store("before");
+    EXPECT_EQ(failure(write_stored_image(rig.slot, rig.clipboard, rig.decode, rig.images,
+                                         std::string(64, 'a'))),
+              "Failed to copy image: the image is no longer stored");
+    EXPECT_EQ(rig.slot.load(), "before");
 }
 
 TEST(ClipboardWrite, JpegWrittenBackComesBackOnceAsPng) {
@@ -164,17 +165,17 @@ TEST(ClipboardWrite, JpegWrittenBackComesBackOnceAsPng) {
     EXPECT_FALSE(rig.capture.capture(rig.clipboard));
     const auto events = rig.events.events();
     ASSERT_EQ(events.size(), 1u);
-    const auto decoded = decode_image(jpeg).value();
-    EXPECT_EQ(events[0].payload["imageBase64"],
-              "data:image/png;base64," + encoded(png_of(decoded)));
+    const auto png = png_of(decode_image(jpeg).value());
+    EXPECT_EQ(events[0].payload["contentHash"], fingerprint_bytes(png));
+    EXPECT_EQ(rig.images.read(fingerprint_bytes(png)), png);
 }
 
 TEST(ClipboardWrite, LargeImageIsWrittenAtFullSizeAndReportedScaled) {
     Rig rig;
-    ASSERT_EQ(rig.write_image("data:," + encoded(*encode_png(gradient(2000, 10)))), std::nullopt);
-    EXPECT_EQ(rig.clipboard.read_bitmap()->width, 2000u);
+    ASSERT_EQ(rig.write_image("data:," + encoded(*encode_png(gradient(5000, 10)))), std::nullopt);
+    EXPECT_EQ(rig.clipboard.read_bitmap()->width, 5000u);
     EXPECT_TRUE(rig.capture.capture(rig.clipboard));
-    EXPECT_EQ(rig.events.events().at(0).payload["width"], 1600);
+    EXPECT_EQ(rig.events.events().at(0).payload["width"], 4096);
 }
 
 }  // namespace

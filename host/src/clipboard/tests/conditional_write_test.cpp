@@ -24,8 +24,9 @@ struct Rig {
     std::shared_ptr<FakeClipboard> clipboard = std::make_shared<FakeClipboard>();
     DesktopState state;
     RecordingEventSink events;
-    ClipboardService service{state, events, "desktop:linux",
-                             ClipboardParts{clipboard, clipboard, nullptr, nullptr, nullptr}};
+    ClipboardService service{
+        state, events, "desktop:linux",
+        ClipboardParts{clipboard, clipboard, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}};
     CommandHandler write_text = service.write_text_command();
 
     Result<bool> clear_if(std::string_view expected) {

@@ -12,9 +12,11 @@
 
 #include "bridge/recording_event_sink.h"
 #include "clipboard/clipboard_capture.h"
+#include "clipboard/image_store.h"
 #include "clipboard/limits.h"
 #include "clipboard/watch_loop.h"
 #include "platform/fake/clipboard_fake.h"
+#include "temp_folder.h"
 #include "test_bitmaps.h"
 
 namespace ferrowyn {
@@ -134,7 +136,10 @@ std::vector<Look> watch(ScriptedClipboard& clipboard, int until_ms,
                         WakeOn wake = WakeOn::Notifications) {
     FingerprintSlot slot;
     RecordingEventSink events;
-    ClipboardCapture capture({slot, events, clipboard, "desktop:linux"}, CacheMode::Remember);
+    testing::TempFolder folder;
+    ImageStore images{folder.path() / "images"};
+    ClipboardCapture capture({slot, events, clipboard, "desktop:linux", nullptr, {}, &images},
+                             CacheMode::Remember);
     capture.seed(clipboard);
     WatchLoop loop(capture, clipboard, clipboard.paused, clipboard, wake);
     clipboard.stop_at(until_ms);

@@ -96,6 +96,12 @@ Status QtClipboardWriter::set_text(const std::string& text, bool concealed) {
 }
 
 Status QtClipboardWriter::set_image(const Bitmap& image) {
+    return set_image_with_png(image, {});
+}
+
+// Qt hands out bytes set for a format as they are and encodes the image only for the others.
+Status QtClipboardWriter::set_image_with_png(const Bitmap& image,
+                                             std::span<const std::uint8_t> png) {
     if (!has_complete_pixels(image) || image.width == 0 || image.height == 0) {
         return Error{"the image has no pixels"};
     }
@@ -104,6 +110,10 @@ Status QtClipboardWriter::set_image(const Bitmap& image) {
                       QImage::Format_RGBA8888);
     auto data = std::make_unique<QMimeData>();
     data->setImageData(view.copy());
+    if (!png.empty()) {
+        data->setData("image/png", QByteArray(reinterpret_cast<const char*>(png.data()),
+                                              static_cast<qsizetype>(png.size())));
+    }
     return publish(std::move(data));
 }
 

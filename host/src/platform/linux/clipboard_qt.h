@@ -26,6 +26,7 @@ class QtClipboardWriter final : public ClipboardWriter {
   public:
     Status set_text(const std::string& text, bool concealed) override;
     Status set_image(const Bitmap& image) override;
+    Status set_image_with_png(const Bitmap& image, std::span<const std::uint8_t> png) override;
 };
 
 // Puts a copy of the clipboard's content in the primary selection, which X terminals paste with

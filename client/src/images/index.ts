@@ -1,0 +1,9 @@
+// The clips' pictures, kept by the host's store and referred to by fingerprint.
+export {
+  createImageKeeper,
+  RETAIN_DELAY_MS,
+  type ImageKeeper,
+  type ImageStoreStats,
+} from './keeper';
+export { imageUrl, isImageFingerprint, storedImageOf, thumbnailUrl } from './refs';
+export { StorageLines } from './StorageLines';
