@@ -1,5 +1,5 @@
 // Memory of the whole process tree in the real app, printed and never failing: the app idle,
-// then after 200 text copies and 5 screenshots with the picker shown, and once it has been hidden
+// shown and hidden once with no clips (what painting the window costs by itself), then after 200 text copies and 5 screenshots with the picker shown, and once it has been hidden
 // long enough for the page's memory to be released. Total PSS moves with other programs that map
 // the same libraries, so the anonymous part (the heaps) is printed beside it. FW_BENCH_IDLE_MS
 // changes the idle time.
@@ -44,6 +44,13 @@ test(`tree memory after ${TEXTS} texts and ${IMAGES} screenshots, against the id
   const page = app.page!;
   await delay(idleMs);
   const idle = memoryOf(app.pid);
+  // The same show and hide with no clips: what painting the window once costs by itself.
+  await invoke(page, 'show_window');
+  await delay(2_000);
+  const shownEmpty = memoryOf(app.pid);
+  await invoke(page, 'hide_window');
+  await delay(RELEASED_AFTER_MS);
+  const releasedEmpty = memoryOf(app.pid);
   for (let i = 0; i < TEXTS; i += 1) {
     const text = `memory benchmark copy ${i} ${'lorem ipsum '.repeat(1 + (i % 20))}`;
     await xclipCopy(ctx.display, text);
@@ -66,6 +73,8 @@ test(`tree memory after ${TEXTS} texts and ${IMAGES} screenshots, against the id
     [
       `memory of the app's process tree (PSS):`,
       `  idle after ${idleMs / 1000} s: total ${idle.pss.toFixed(1)} MiB, anonymous ${idle.anon.toFixed(1)} MiB`,
+      `  idle, picker shown once with no clips: ${against(shownEmpty, idle)}`,
+      `  idle, then hidden ${RELEASED_AFTER_MS / 1000} s: ${against(releasedEmpty, idle)}`,
       `  after ${TEXTS} texts and ${IMAGES} screenshots of 1600x900, picker shown: ${against(shown, idle)}`,
       `  hidden ${RELEASED_AFTER_MS / 1000} s, the page's memory released: ${against(released, idle)}` +
         ` (goal: within idle + 20 MiB)`,

@@ -41,13 +41,17 @@ void turn_sandbox_off_for_root() {
     ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
 }
 
-// Lets the host collect the page's garbage in full once the window has been hidden a while
-// (HiddenPageMemory); flags of the user's own for the script engine are left as they are.
-void expose_page_gc() {
+// Script engine flags for the page (Chromium splits the list at commas): `gc` lets the host collect
+// the page's garbage in full once the window has been hidden a while (HiddenPageMemory), and a 1 MB
+// young generation keeps a burst of copies from growing it to 16 MB that stays mapped after (the
+// tree held about 15 MiB more after 200 copies). Flags of the user's own are left as they are.
+void set_page_script_flags() {
     const char* current = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
     std::string flags = current == nullptr ? "" : current;
     if (flags.find("--js-flags") != std::string::npos) return;
-    flags += flags.empty() ? "--js-flags=--expose-gc" : " --js-flags=--expose-gc";
+    constexpr std::string_view kScriptFlags = "--js-flags=--expose-gc,--max-semi-space-size=1";
+    if (!flags.empty()) flags += ' ';
+    flags += kScriptFlags;
     ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
 }
 
@@ -104,7 +108,7 @@ int run(int argc, char* argv[]) {
     if (platform.qpa_platform) ::setenv("QT_QPA_PLATFORM", platform.qpa_platform->c_str(), 1);
 
     turn_sandbox_off_for_root();
-    expose_page_gc();
+    set_page_script_flags();
     prefer_software_rendering();
     ferrowyn::register_page_scheme();
     if (opengl_in_use()) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
