@@ -53,11 +53,19 @@ export async function restoreLongTexts(clips: ClipListStore): Promise<void> {
       ),
     );
   }
+  await forgetUnlistedLongTexts(clips);
+}
+
+// IndexedDB forgets the texts no clip of the list has any more (cleared or trashed ones); a
+// failure leaves them for the next start.
+export async function forgetUnlistedLongTexts(clips: ClipListStore): Promise<void> {
   const inUse = new Set(
     clips
       .get()
       .filter(isTooLongToSync)
       .map((clip) => clip.content_hash),
   );
-  await store.keepOnly(inUse).catch(() => undefined);
+  await longTextStore()
+    ?.keepOnly(inUse)
+    .catch(() => undefined);
 }
