@@ -170,9 +170,11 @@ test('an image clip goes back to the clipboard as image/png', async () => {
   const main = await findMainWindow(ctx.display);
   const png = await makeImage('gradient:red-blue', 64, 48, 'png');
   await xclipCopy(ctx.display, png, 'image/png');
-  await waitFor('the image captured', async () => (await storedClips())[0]?.clip_type === 'image');
+  // A new copy lists first below the pinned clips.
+  const newest = async () => (await storedClips()).find((clip) => !clip.is_pinned)?.clip_type;
+  await waitFor('the image captured', async () => (await newest()) === 'image');
   await xclipCopy(ctx.display, 'text on the clipboard before the image goes back');
-  await waitFor('the text captured', async () => (await storedClips())[0]?.clip_type === 'text');
+  await waitFor('the text captured', async () => (await newest()) === 'text');
 
   await openWithHotkey(main);
   await pressKeys(ctx.display, 'Down');

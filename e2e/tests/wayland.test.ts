@@ -321,8 +321,10 @@ describe('with XWayland switched off: the clipboard through data control alone',
 
   test('hidden, it captures texts in order and an image, and not its own writes, which Wayland clients paste', async () => {
     expect(app.output()).toMatch(/^Ferrowyn Desktop runs on Wayland: the session has no XWayland/m);
-    await session.wlCopy('first native copy');
-    await session.wlCopy('second native copy');
+    // Each copy is seen before the next: a copy that the next one replaces before it is read is
+    // gone from the clipboard (its owner has stopped offering it).
+    await copyAndSee(app, 'first native copy');
+    await copyAndSee(app, 'second native copy');
     await copyAndSee(app, 'third native copy');
 
     const png = await makeImage('gradient:red-blue', 40, 30, 'png', ['-depth', '8']);

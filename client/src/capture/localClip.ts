@@ -1,8 +1,13 @@
 // Building a clip from a copy made on this device, and the upload items sent for local clips.
 import type { ClipboardPayload } from '../host';
-import { isTooLongToSync, type Clip, type ClipMetadata, type ClipUploadItem } from '../records';
+import {
+  isImageFingerprint,
+  isTooLongToSync,
+  type Clip,
+  type ClipMetadata,
+  type ClipUploadItem,
+} from '../records';
 import { isCodeText, isLinkText } from './classify';
-import { isImageFingerprint } from '../images';
 import { isLocalClip } from './listOps';
 
 const DESKTOP_TAGS: readonly string[] = ['desktop'];

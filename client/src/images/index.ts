@@ -5,5 +5,6 @@ export {
   type ImageKeeper,
   type ImageStoreStats,
 } from './keeper';
-export { imageUrl, isImageFingerprint, storedImageOf, thumbnailUrl } from './refs';
+export { isImageFingerprint } from '../records';
+export { imageUrl, storedImageOf, thumbnailUrl } from './refs';
 export { StorageLines } from './StorageLines';

@@ -4,7 +4,7 @@
 // what no clip refers to, and names the pictures it removed over its cap, whose clips then go.
 import type { ClipList, ClipListStore } from '../capture';
 import type { HostPort } from '../host';
-import type { ClipMetadata, ClipUploadItem } from '../records';
+import { isImageFingerprint, type ClipMetadata, type ClipUploadItem } from '../records';
 import {
   createStore,
   failureMessage,
@@ -16,7 +16,6 @@ import {
 import {
   adoptStoredImages,
   imagePayloadOf,
-  isImageFingerprint,
   referencedImages,
   storedImageOf,
   type ReferencedImages,

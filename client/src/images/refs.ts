@@ -1,14 +1,9 @@
 // Image clips by reference: a clip's picture is kept by the host's store under a fingerprint, and
 // the page holds only that; image data from the web service is kept until the host has stored it.
-import type { Clip, ClipMetadata } from '../records';
+import { isImageFingerprint, type Clip, type ClipMetadata } from '../records';
 import type { ClipList } from '../capture';
 
-const FINGERPRINT = /^[0-9a-f]{64}$/;
 const DATA_IMAGE = /^data:image\//i;
-
-export function isImageFingerprint(value: unknown): value is string {
-  return typeof value === 'string' && FINGERPRINT.test(value);
-}
 
 // The fingerprint of the clip's stored image, or null.
 export function storedImageOf(clip: Pick<Clip, 'metadata'>): string | null {
