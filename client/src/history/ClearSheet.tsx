@@ -24,7 +24,9 @@ export function ClearSheet({ clips, signedIn, confirm, close }: ClearSheetProps)
   const where = signedIn
     ? 'They are removed from this device and from your account.'
     : 'They are removed from this device.';
-  const kept = includePinned ? 'Secret Vault items stay.' : 'Pinned clips and Secret Vault items stay.';
+  const kept = includePinned
+    ? 'Secret Vault items stay.'
+    : 'Pinned clips and Secret Vault items stay.';
   return (
     <div
       class="fw-clear-backdrop"

@@ -52,7 +52,8 @@ export async function deleteInAccount(
         try {
           const status = await deleteStatus(current, clip.id, changed);
           const gone = (status >= 200 && status < 300) || status === 404;
-          if (!gone) fail(meansUnreachable(status) ? 'service unreachable' : `service answered ${status}`);
+          if (!gone)
+            fail(meansUnreachable(status) ? 'service unreachable' : `service answered ${status}`);
         } catch {
           fail('service unreachable');
         }

@@ -58,7 +58,9 @@ async function longTextsOf(list: readonly Clip[]): Promise<Map<string, string>> 
   const elsewhere = list.filter((clip) => clip.metadata?.textElsewhere === true);
   if (elsewhere.length === 0) return new Map();
   const store = longTextStore();
-  return (await store?.get(elsewhere.map((clip) => clip.content_hash)).catch(() => null)) ?? new Map();
+  return (
+    (await store?.get(elsewhere.map((clip) => clip.content_hash)).catch(() => null)) ?? new Map()
+  );
 }
 
 export function createHistory(deps: HistoryDeps): HistoryArea {
@@ -166,9 +168,17 @@ export function createHistory(deps: HistoryDeps): HistoryArea {
     try {
       const inAccount = session.get() !== null && targets.some((clip) => !isLocalClip(clip));
       const deletion = inAccount
-        ? await deleteInAccount(targets, session, (done, total) => say(deletingText(done, total)), deps.deleteStatus)
+        ? await deleteInAccount(
+            targets,
+            session,
+            (done, total) => say(deletingText(done, total)),
+            deps.deleteStatus,
+          )
         : { notDeleted: 0, reason: null };
-      end(clearedText({ cleared: targets.length, inAccount, ...deletion }), deletion.notDeleted > 0);
+      end(
+        clearedText({ cleared: targets.length, inAccount, ...deletion }),
+        deletion.notDeleted > 0,
+      );
     } finally {
       for (const release of letGo) release();
     }

@@ -36,7 +36,11 @@ function combined(held: Clip, copy: Clip): Clip {
   const pinned = held.is_pinned || copy.is_pinned;
   const later = copiedAt(copy) > copiedAt(held);
   if (pinned === held.is_pinned && !later) return held;
-  return { ...held, is_pinned: pinned, last_copied_at: later ? copy.last_copied_at : held.last_copied_at };
+  return {
+    ...held,
+    is_pinned: pinned,
+    last_copied_at: later ? copy.last_copied_at : held.last_copied_at,
+  };
 }
 
 // Merges `imported` into `list`: a clip with content the list holds updates that clip; the others
@@ -52,7 +56,9 @@ export function mergeImported(
   const fresh: Clip[] = [];
   const freshAt = new Map<string, number>();
   for (const clip of imported) {
-    const at = identities(clip).map((key) => freshAt.get(key)).find((found) => found !== undefined);
+    const at = identities(clip)
+      .map((key) => freshAt.get(key))
+      .find((found) => found !== undefined);
     if (at === undefined) {
       for (const key of identities(clip)) freshAt.set(key, fresh.length);
       fresh.push(clip);
@@ -70,7 +76,9 @@ export function mergeImported(
   const candidates: Clip[] = [];
   let unchanged = 0;
   for (const clip of fresh) {
-    const at = identities(clip).map((key) => listedAt.get(key)).find((found) => found !== undefined);
+    const at = identities(clip)
+      .map((key) => listedAt.get(key))
+      .find((found) => found !== undefined);
     if (at === undefined) {
       candidates.push(clip);
       continue;
