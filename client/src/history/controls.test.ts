@@ -157,7 +157,7 @@ describe('on this device', () => {
 });
 
 describe('signed in', () => {
-  async function uploadedHistory(): Promise<Clip[]> {
+  async function uploadedHistory(): Promise<readonly Clip[]> {
     const session = await signUp();
     app.session.update(() => session);
     for (const text of ['alpha', 'beta', 'gamma']) {
