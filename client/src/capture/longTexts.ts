@@ -1,7 +1,12 @@
 // Texts too long to sync, kept on this device: their content goes to IndexedDB once captured, so
 // the list's record holds only their beginning, and comes back from there when the page starts.
 import { isTooLongToSync, type Clip } from '../records';
-import { confirmLongText, longTextStore, LONG_TEXT_PREVIEW } from '../storage';
+import {
+  confirmLongText,
+  forgetLongTextConfirmations,
+  longTextStore,
+  LONG_TEXT_PREVIEW,
+} from '../storage';
 import type { ClipListStore } from './clipList';
 
 // Put after what is left of a text whose rest could not be read back, so a copy of it is never
@@ -65,6 +70,7 @@ export async function forgetUnlistedLongTexts(clips: ClipListStore): Promise<voi
       .filter(isTooLongToSync)
       .map((clip) => clip.content_hash),
   );
+  forgetLongTextConfirmations(inUse);
   await longTextStore()
     ?.keepOnly(inUse)
     .catch(() => undefined);
