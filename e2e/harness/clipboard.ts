@@ -141,6 +141,25 @@ export function pngSize(bytes: Buffer): [number, number] {
   return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
 }
 
+// A fingerprint of an image's pixels (8-bit RGBA), whatever its encoding: equal for two files
+// that show the same picture.
+export function pixelDigest(image: Buffer): Promise<string> {
+  return new Promise((resolve, reject) => {
+    const child = spawn('convert', ['-', '-depth', '8', 'rgba:-'], {
+      stdio: ['pipe', 'pipe', 'ignore'],
+    });
+    const chunks: Buffer[] = [];
+    child.stdout.on('data', (chunk: Buffer) => chunks.push(chunk));
+    child.once('error', reject);
+    child.once('exit', (code) =>
+      code === 0
+        ? resolve(sha256Hex(Buffer.concat(chunks)))
+        : reject(new Error(`convert exited ${code}`)),
+    );
+    child.stdin.end(image);
+  });
+}
+
 // The bytes carried by a base64 data URL.
 export function dataUrlBytes(url: string): Buffer {
   return Buffer.from(url.slice(url.indexOf(',') + 1), 'base64');

@@ -73,6 +73,16 @@ export {
   watchStoredLists,
 } from './clips';
 export { imageStoreFolder, storedImage, storedImageNames } from './images';
+export {
+  confirmClear,
+  historyFileEnv,
+  openClearSheet,
+  removePinnedToo,
+  runHistoryFile,
+} from './history';
+export type { ClearSheetView } from './history';
+export { useTheme } from './theme';
+export type { Theme } from './theme';
 export type { Geometry } from './x11';
 export { chooseTrayItem, openTrayMenu } from './tray';
 export {
@@ -80,6 +90,7 @@ export {
   dataUrlBytes,
   makeImage,
   makeScreenshot,
+  pixelDigest,
   pngSize,
   sha256Hex,
   xclipBurst,

@@ -49,16 +49,26 @@ async function pixel(file: string, x: number, y: number): Promise<string> {
   return (await run('convert', [file, '-format', `%[hex:p{${x},${y}}]`, 'info:-'])).trim();
 }
 
-// Shown elements reaching past the window, and text cut off without an ellipsis.
+// Shown elements reaching past the window (below it only outside a list that scrolls to them),
+// and text cut off without an ellipsis.
 function cutOff(): Promise<string[]> {
   return ctx.page.evaluate(() => {
+    const scrolledTo = (element: Element): boolean => {
+      for (let above = element.parentElement; above; above = above.parentElement) {
+        const overflow = getComputedStyle(above).overflowY;
+        const scrolls = overflow === 'auto' || overflow === 'scroll';
+        if (scrolls && above.scrollHeight > above.clientHeight) return true;
+      }
+      return false;
+    };
     const found: string[] = [];
     for (const element of Array.from(document.querySelectorAll<HTMLElement>('body *'))) {
       const style = getComputedStyle(element);
       if (style.display === 'none' || style.visibility === 'hidden') continue;
       const rect = element.getBoundingClientRect();
       if (rect.width === 0 && rect.height === 0) continue;
-      const outside = rect.right > innerWidth + 0.5 || rect.bottom > innerHeight + 0.5;
+      const below = rect.bottom > innerHeight + 0.5 && !scrolledTo(element);
+      const outside = rect.right > innerWidth + 0.5 || below;
       const textCut =
         element.children.length === 0 &&
         element.clientWidth > 0 &&

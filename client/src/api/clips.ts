@@ -107,7 +107,17 @@ export async function deleteClip(
   id: string,
   onSessionChanged?: SessionChanged,
 ): Promise<boolean> {
+  const status = await deleteClipStatus(session, id, onSessionChanged);
+  return status >= 200 && status < 300;
+}
+
+// Like deleteClip, answering the service's status: 404 means the clip is gone already.
+export async function deleteClipStatus(
+  session: StoredSession,
+  id: string,
+  onSessionChanged?: SessionChanged,
+): Promise<number> {
   const options = { method: 'DELETE' };
   const response = await authorizedRequest(session, clipPath(id), options, onSessionChanged);
-  return response.ok;
+  return response.status;
 }

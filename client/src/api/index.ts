@@ -12,6 +12,7 @@ export {
   CLIP_PAGE,
   ClipFetchError,
   deleteClip,
+  deleteClipStatus,
   fetchClips,
   fetchCollections,
   meansUnreachable,

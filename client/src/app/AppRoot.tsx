@@ -1,6 +1,7 @@
 // The page's component tree: the frame with each area's screens and parts put in its slots.
 import { SignInForm } from '../auth';
 import { Frame } from '../frame';
+import { HistoryCard } from '../history';
 import { StorageLines } from '../images';
 import { PickerScreen } from '../picker';
 import { VaultSheets } from '../vault';
@@ -33,6 +34,14 @@ export function AppRoot({ app }: { app: App }) {
       vault={app.vault}
       overlay={<VaultSheets vault={app.vault} />}
       storageLines={<StorageLines stats={app.images.stats} clipsWrite={app.clipsWrite} />}
+      historyCard={
+        <HistoryCard
+          history={app.history}
+          clips={app.clips}
+          session={app.session}
+          withFiles={app.deps.host.isInsideHost()}
+        />
+      }
     />
   );
 }

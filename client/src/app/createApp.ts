@@ -14,6 +14,7 @@ import {
   type RecentlyDeleted,
 } from '../capture';
 import { createFrame, systemPrefersDark, type FrameArea } from '../frame';
+import { createHistory, type HistoryArea } from '../history';
 import type { HostPort } from '../host';
 import { createImageKeeper, type ImageKeeper } from '../images';
 import { createPicker, type PickerArea } from '../picker';
@@ -68,6 +69,8 @@ export interface App {
   sync: SyncArea;
   auth: AuthArea;
   vault: VaultArea;
+  // Export, import and clear of the whole history (the settings' card).
+  history: HistoryArea;
   // Everything startApp subscribed or started; the page's close ends them all.
   disposers: Disposers;
 }
@@ -143,6 +146,16 @@ export function createApp(deps: AppDeps): App {
     openSecret: vault.openSecret,
     syncNow: sync.syncNow,
   });
+  const history = createHistory({
+    host,
+    timers,
+    clips,
+    session,
+    recentlyDeleted,
+    localPins,
+    showToast: frame.showToast,
+    syncNow: sync.syncNow,
+  });
   disposers.add(frame.dispose);
   disposers.add(recentlyDeleted.clear);
   disposers.add(reach.dispose);
@@ -166,6 +179,7 @@ export function createApp(deps: AppDeps): App {
     sync,
     auth,
     vault,
+    history,
     disposers,
   };
 }

@@ -111,4 +111,24 @@ describe('recently deleted', () => {
     expect(deleted.holds({ id: 'b', content_hash: 'h' })).toBe(false);
     expect(deleted.holds({ id: 'c', content_hash: '' })).toBe(false);
   });
+
+  test('a held clip stays until its deletion ends, then 15 s; an import lets its content go at once', async () => {
+    const timers = manualTimers();
+    const deleted = createRecentlyDeleted(timers);
+    const ended = deleted.hold({ id: 'a', content_hash: 'h' });
+    const other = deleted.hold({ id: 'b', content_hash: 'k' });
+    await timers.advance(RECENTLY_DELETED_MS * 4);
+    expect(deleted.holds({ id: 'a' })).toBe(true);
+    ended();
+    await timers.advance(RECENTLY_DELETED_MS - 1);
+    expect(deleted.holds({ content_hash: 'h' })).toBe(true);
+    await timers.advance(1);
+    expect(deleted.holds({ id: 'a', content_hash: 'h' })).toBe(false);
+
+    deleted.letGoOf(new Set(['k']));
+    expect(deleted.holds({ id: 'b', content_hash: 'k' })).toBe(false);
+    // Letting go frees its 15 s too: ending the deletion later changes nothing.
+    other();
+    expect(timers.pending).toBe(0);
+  });
 });

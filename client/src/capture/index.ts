@@ -8,8 +8,13 @@ export {
   type RecentlyDeleted,
 } from './recentlyDeleted';
 export { createLocalPins, type LocalPins } from './localPins';
-export { LONG_TEXT_LOST, restoreLongTexts } from './longTexts';
-export { isPendingUpload, queuedUploadItem } from './localClip';
+export {
+  forgetUnlistedLongTexts,
+  keepLongText,
+  LONG_TEXT_LOST,
+  restoreLongTexts,
+} from './longTexts';
+export { isPendingUpload, queuedUploadItem, randomSuffix } from './localClip';
 export {
   createPendingSecretTimer,
   PENDING_SECRET_MS,

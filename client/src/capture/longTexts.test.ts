@@ -15,7 +15,7 @@ import {
   type MemoryLongTexts,
   type MemoryStorage,
 } from '../test-support';
-import { LONG_TEXT_LOST, restoreLongTexts, SECRET_SCAN_CHARS } from '.';
+import { forgetUnlistedLongTexts, LONG_TEXT_LOST, restoreLongTexts, SECRET_SCAN_CHARS } from '.';
 
 const LONG = `${'a long log line that goes on\n'.repeat(560)}`; // 16,240 bytes
 
@@ -91,6 +91,17 @@ test('a text IndexedDB does not hold any more says so, and stays a local-only cl
   const [clip] = next.clips.get();
   expect(clip!.content).toBe(LONG.slice(0, LONG_TEXT_PREVIEW) + LONG_TEXT_LOST);
   expect(isTooLongToSync(clip!)).toBe(true);
+});
+
+test('a text let go of is held whole in the record when it comes back, until IndexedDB has it again', async () => {
+  await app.capture.handleClipboardChanged(textPayload(LONG));
+  app.clips.apply(() => []);
+  await forgetUnlistedLongTexts(app.clips);
+  expect(texts.texts.size).toBe(0);
+  // The same text copied again while IndexedDB refuses to keep it.
+  texts.put = () => Promise.reject(new Error('quota exceeded'));
+  await app.capture.handleClipboardChanged(textPayload(LONG));
+  expect(stored().map((clip) => clip.content)).toEqual([LONG]);
 });
 
 test('without IndexedDB the record keeps the whole text', async () => {

@@ -1,7 +1,12 @@
 // Texts too long to sync, kept on this device: their content goes to IndexedDB once captured, so
 // the list's record holds only their beginning, and comes back from there when the page starts.
 import { isTooLongToSync, type Clip } from '../records';
-import { confirmLongText, longTextStore, LONG_TEXT_PREVIEW } from '../storage';
+import {
+  confirmLongText,
+  forgetLongTextConfirmations,
+  longTextStore,
+  LONG_TEXT_PREVIEW,
+} from '../storage';
 import type { ClipListStore } from './clipList';
 
 // Put after what is left of a text whose rest could not be read back, so a copy of it is never
@@ -53,11 +58,20 @@ export async function restoreLongTexts(clips: ClipListStore): Promise<void> {
       ),
     );
   }
+  await forgetUnlistedLongTexts(clips);
+}
+
+// IndexedDB forgets the texts no clip of the list has any more (cleared or trashed ones); a
+// failure leaves them for the next start.
+export async function forgetUnlistedLongTexts(clips: ClipListStore): Promise<void> {
   const inUse = new Set(
     clips
       .get()
       .filter(isTooLongToSync)
       .map((clip) => clip.content_hash),
   );
-  await store.keepOnly(inUse).catch(() => undefined);
+  forgetLongTextConfirmations(inUse);
+  await longTextStore()
+    ?.keepOnly(inUse)
+    .catch(() => undefined);
 }

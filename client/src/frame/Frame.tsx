@@ -52,6 +52,7 @@ export function Frame(props: FrameProps) {
             auth={props.auth}
             vault={vault}
             storageLines={props.storageLines}
+            historyCard={props.historyCard}
           />
         ) : (
           props.picker

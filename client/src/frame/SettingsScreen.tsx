@@ -25,6 +25,7 @@ export interface SettingsScreenProps {
   auth?: AuthActions;
   vault?: FrameVault;
   storageLines?: ComponentChildren;
+  historyCard?: ComponentChildren;
 }
 
 function AccountCard({ session, auth }: { session: StoredSession; auth?: AuthActions }) {
@@ -170,6 +171,7 @@ export function SettingsScreen(props: SettingsScreenProps) {
       </div>
       {session ? <AccountCard session={session} auth={auth} /> : signInForm}
       <BehaviorCard {...props} />
+      {props.historyCard}
     </section>
   );
 }

@@ -27,6 +27,8 @@ export interface FrameProps {
   overlay?: ComponentChildren;
   // Lines about what the device keeps, at the foot of the settings.
   storageLines?: ComponentChildren;
+  // The history's controls (export, import, clear), a card of the settings.
+  historyCard?: ComponentChildren;
   sync?: FrameSync;
   vault?: FrameVault;
   auth?: AuthActions;

@@ -31,6 +31,7 @@ export {
   onPickerShown,
 } from './events';
 export { textFingerprint } from './fingerprint';
+export { exportHistory, importHistory, onHistoryFileProgress } from './historyCommands';
 export {
   getImageUpload,
   retainImages,
@@ -48,6 +49,10 @@ export type {
   ClipboardPayload,
   ClipboardTextOptions,
   HostBridge,
+  HistoryExportAnswer,
+  HistoryFileProgress,
+  HistoryImportAnswer,
+  HistoryRecord,
   HostEvent,
   OAuthBrowserFailure,
   ImageUpload,

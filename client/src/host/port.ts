@@ -29,6 +29,7 @@ import {
   storeImage,
   writeClipboardStoredImage,
 } from './imageCommands';
+import { exportHistory, importHistory, onHistoryFileProgress } from './historyCommands';
 import {
   onCapturePausedChanged,
   onClipboardChanged,
@@ -65,6 +66,9 @@ export interface HostPort {
   storeImage: typeof storeImage;
   getImageUpload: typeof getImageUpload;
   retainImages: typeof retainImages;
+  exportHistory: typeof exportHistory;
+  importHistory: typeof importHistory;
+  onHistoryFileProgress: typeof onHistoryFileProgress;
   onClipboardChanged: typeof onClipboardChanged;
   onPickerShown: typeof onPickerShown;
   onCapturePausedChanged: typeof onCapturePausedChanged;
@@ -99,6 +103,9 @@ export const hostPort: HostPort = {
   storeImage,
   getImageUpload,
   retainImages,
+  exportHistory,
+  importHistory,
+  onHistoryFileProgress,
   onClipboardChanged,
   onPickerShown,
   onCapturePausedChanged,

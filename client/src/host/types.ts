@@ -46,6 +46,35 @@ export interface RetainedImages {
   evicted: string[];
 }
 
+// One clip of a history file as the page hands it to the host: the file's record, with the
+// fingerprint of its stored image, which the host inlines.
+export type HistoryRecord = Record<string, unknown> & { imageFingerprint?: string };
+
+// What an export wrote: where, how many clips and pictures, and pictures no longer stored.
+export interface HistoryExportAnswer {
+  path: string;
+  clips: number;
+  images: number;
+  missingImages: number;
+}
+
+// What an import read: the file's readable records (each image now in the store, named by
+// `storedImage`, and `content_hash` worked out by the host), and those left out.
+export interface HistoryImportAnswer {
+  path: string;
+  clips: unknown[];
+  skipped: number;
+  // The first few records left out and why, "clip 4: its image is missing".
+  problems: string[];
+}
+
+// How far the host's file work is: records written (export) or bytes read (import).
+export interface HistoryFileProgress {
+  operation: 'export' | 'import';
+  done: number;
+  total: number;
+}
+
 export interface ClipboardTextOptions {
   // Marks the text secret for other clipboard managers.
   concealed?: boolean;

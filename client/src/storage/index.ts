@@ -41,6 +41,7 @@ export { MAX_EXCLUDED_APPS, appClassList, appClassOf } from './appClasses';
 export { LONG_TEXT_PREVIEW, loadLocalClips, saveLocalClips, type ClipsWrite } from './clips';
 export {
   confirmLongText,
+  forgetLongTextConfirmations,
   isLongTextConfirmed,
   longTextStore,
   replaceLongTextStore,

@@ -87,3 +87,9 @@ export function isLongTextConfirmed(hash: string): boolean {
 export function confirmLongText(hash: string): void {
   confirmed.add(hash);
 }
+
+// Forgets the confirmations of every hash but `kept`, before their texts are removed: a clip
+// that comes back with one of those texts is held in full until IndexedDB has it again.
+export function forgetLongTextConfirmations(kept: ReadonlySet<string>): void {
+  for (const hash of confirmed) if (!kept.has(hash)) confirmed.delete(hash);
+}

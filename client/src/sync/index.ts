@@ -6,3 +6,4 @@ export { applyRealtimeChange, SECRET_MASK, type RealtimeChange } from './changes
 export { sortForLiveMerge } from './sort';
 export { TICK_MS, LIVE_PERIOD_MS, POLL_PERIOD_MS } from './ticker';
 export { createReach, type Reach } from './reach';
+export { keepRefreshed } from './context';

@@ -3,6 +3,9 @@ import {
   textFingerprint,
   type ClipboardPayload,
   type ClipboardTextOptions,
+  type HistoryFileProgress,
+  type HistoryImportAnswer,
+  type HistoryRecord,
   type HostPort,
   type OAuthBrowserFailure,
   type OAuthCallbackPayload,
@@ -21,7 +24,8 @@ type EventName =
   | 'capture-paused-changed'
   | 'open-dashboard-requested'
   | 'desktop-oauth-callback'
-  | 'desktop-oauth-browser-failed';
+  | 'desktop-oauth-browser-failed'
+  | 'history-file-progress';
 
 // An image in the fake host's store: the data URL it was given, its size from the PNG header.
 export interface FakeStoredImage {
@@ -53,7 +57,12 @@ export interface FakeHost extends HostPort {
   images: Map<string, FakeStoredImage>;
   freshImages: Set<string>;
   imageCapBytes: number;
+  // The records the last export was given (null before one), and what an import answers (null:
+  // the user cancels the dialog).
+  exportedHistory: HistoryRecord[] | null;
+  historyToImport: HistoryImportAnswer | null;
   emit(event: 'clipboard-changed', payload: ClipboardPayload): void;
+  emit(event: 'history-file-progress', payload: HistoryFileProgress): void;
   emit(event: 'capture-paused-changed', payload: boolean): void;
   emit(event: 'desktop-oauth-callback', payload: OAuthCallbackPayload): void;
   emit(event: 'desktop-oauth-browser-failed', payload: OAuthBrowserFailure): void;
@@ -176,6 +185,8 @@ export function fakeHost(): FakeHost {
     images: new Map(),
     freshImages: new Set(),
     imageCapBytes: Infinity,
+    exportedHistory: null,
+    historyToImport: null,
     isInsideHost: () => true,
     getPlatformInfo: () => command('get_platform_info', [], () => host.platform),
     getCapturePaused: () => command('get_capture_paused', [], () => host.paused),
@@ -238,6 +249,20 @@ export function fakeHost(): FakeHost {
       }),
     retainImages: (fingerprints, pinned) =>
       command('retain_images', [fingerprints, pinned], () => retain(fingerprints, pinned)),
+    exportHistory: (clips) =>
+      command('export_history', [clips], () => {
+        host.exportedHistory = clips;
+        const named = clips.filter((record) => record.imageFingerprint !== undefined);
+        const images = named.filter((record) => host.images.has(record.imageFingerprint!)).length;
+        return {
+          path: '/home/user/Documents/ferrowyn-history.json',
+          clips: clips.length,
+          images,
+          missingImages: named.length - images,
+        };
+      }),
+    importHistory: () => command('import_history', [], () => host.historyToImport),
+    onHistoryFileProgress: (handler) => subscribe('history-file-progress', handler),
     onClipboardChanged: (handler) => subscribe('clipboard-changed', handler),
     onPickerShown: (handler) => subscribe('picker-shown', () => handler()),
     onCapturePausedChanged: (handler) => subscribe('capture-paused-changed', handler),

@@ -11,6 +11,7 @@
 #include "autostart/autostart_command.h"
 #include "clipboard/clipboard_service.h"
 #include "clipboard/image_commands.h"
+#include "history/history_commands.h"
 #include "signin/signin_command.h"
 
 namespace ferrowyn {
@@ -77,6 +78,15 @@ void register_host_commands(CommandRegistry& registry, const HostServices& host)
                         : not_available("get_image_upload"));
     registry.add("retain_images", {},
                  images ? retain_images_command(*images) : not_available("retain_images"));
+
+    // --- export_history, import_history (added: the history as a file the user picks) -------
+    // Both send "history-file-progress" while their file work runs.
+    registry.add(
+        kExportHistoryCommand, {},
+        host.history ? host.history->export_command() : not_available(kExportHistoryCommand));
+    registry.add(
+        kImportHistoryCommand, {},
+        host.history ? host.history->import_command() : not_available(kImportHistoryCommand));
 
     // --- set_capture_paused -------------------------------------------------------------------
     registry.add("set_capture_paused", {{"paused", ArgType::Boolean}},

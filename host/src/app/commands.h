@@ -17,6 +17,7 @@ namespace ferrowyn {
 
 class BrowserLauncher;
 class ClipboardService;
+class HistoryFiles;
 class PreviousWindow;
 class SigninCallbackListener;
 
@@ -48,6 +49,8 @@ struct HostServices {
     std::function<void(bool allowed)> hide_on_blur = {};
     // Shows the page's note on the tray icon (empty: none); without it the command only answers.
     std::function<void(std::string_view note)> tray_attention = {};
+    // The history's export and import; without it those commands answer "not available".
+    const HistoryFiles* history = nullptr;
 };
 
 void register_host_commands(CommandRegistry& registry, const HostServices& host);

@@ -22,6 +22,7 @@
 #include "app/toggle_picker.h"
 #include "app/tray_menu_actions.h"
 #include "clipboard/qt_image_decoder.h"
+#include "history/qt_history_dialogs.h"
 #include "keystore/system_storage_key.h"
 #include "platform/environment.h"
 #include "platform/platform.h"
@@ -127,6 +128,13 @@ Status HostApp::start() {
             return static_cast<NativeWindowId>(window_->winId());
         },
         clock_);
+    // The history file dialogs open over the window.
+    history_ = std::make_unique<HistoryFiles>(
+        HistoryParts{*images_, decode_image, *events_,
+                     qt_history_file_chooser([this]() -> QWidget* { return window_.get(); },
+                                             system_environment()),
+                     run_beside_event_loop, [] { return std::chrono::system_clock::now(); },
+                     documents_folder()});
     register_host_commands(
         registry_,
         HostServices{state_, *events_, find_main_window, system_environment(), clipboard_.get(),
@@ -142,7 +150,8 @@ Status HostApp::start() {
                      },
                      [this](std::string_view note) {
                          if (tray_) tray_->set_attention(note);
-                     }});
+                     },
+                     history_.get()});
 
     page_ = std::make_unique<WebPage>(profile_.get(), context_.own_origin);
     page_->setWebChannel(channel_.get());

@@ -17,6 +17,7 @@
 #include "clipboard/image_store.h"
 #include "common/desktop_state.h"
 #include "common/result.h"
+#include "history/history_commands.h"
 #include "platform/clipboard_way.h"
 #include "platform/desktop_shortcut.h"
 #include "platform/global_hotkey.h"
@@ -83,6 +84,7 @@ class HostApp {
     std::unique_ptr<ClipboardService> clipboard_;
     std::unique_ptr<SigninCallbackListener> signin_;
     std::unique_ptr<BrowserLauncher> signin_browser_;
+    std::unique_ptr<HistoryFiles> history_;
 };
 
 }  // namespace ferrowyn
