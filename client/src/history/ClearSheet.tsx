@@ -29,7 +29,7 @@ export function ClearSheet({ clips, signedIn, confirm, close }: ClearSheetProps)
     : 'Pinned clips and Secret Vault items stay.';
   return (
     <div
-      class="fw-clear-backdrop"
+      class="fw-sheet-backdrop"
       onMouseDown={(event) => {
         if (event.target === event.currentTarget) close();
       }}
