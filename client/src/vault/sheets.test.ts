@@ -23,6 +23,8 @@ const pending: PendingSecret = {
 
 let served: BrowserPage;
 let page: Page;
+// The page's base stylesheet, which the app loads for every screen (the sheets' backdrop is there).
+const baseStyles = fileURLToPath(new URL('../frame/base.css', import.meta.url));
 
 beforeAll(async () => {
   served = await startBrowserPage(fileURLToPath(new URL('./sheets.fixture.ts', import.meta.url)));
@@ -35,6 +37,7 @@ afterAll(async () => {
 beforeEach(async () => {
   page = await (await served.browser.newContext()).newPage();
   await page.goto(served.url);
+  await page.addStyleTag({ path: baseStyles });
   await page.waitForFunction(() => globalThis.fwSheets !== undefined);
 });
 
