@@ -1,7 +1,7 @@
 // An import merged into the clip list: content the list holds already is not added again, and
 // the clips new to it fill only the room the list has.
 import { storedImageOf } from '../images';
-import { CLIP_LIST_CAP, type Clip } from '../records';
+import { CLIP_LIST_CAP, copiedAt, type Clip } from '../records';
 import type { ClipList } from '../capture';
 import { sortForLiveMerge } from '../sync';
 
@@ -15,11 +15,6 @@ export interface ImportMerge {
   unchanged: number;
   // Imported clips left out: the list keeps CLIP_LIST_CAP clips that are not pinned.
   overCap: number;
-}
-
-function copiedAt(clip: Clip): number {
-  const time = Date.parse(clip.last_copied_at || clip.created_at);
-  return Number.isNaN(time) ? -Infinity : time;
 }
 
 // The same content: the same content hash, or for pictures the same stored image (a picture from

@@ -5,7 +5,7 @@
 // badge, insight kind and type ("python", "json", "image", "link"); "#word" also searches the
 // tags; "from:word" searches only the source (its tag and its label), so a word that every
 // capture's source holds ("linux") does not match the whole list.
-import type { Clip } from '../records';
+import { copiedAt, type Clip } from '../records';
 import { clipInsight, clipLanguageBadge } from './clipAnalysis';
 import { sourceLabel } from './sourceLabel';
 
@@ -151,11 +151,10 @@ export function clipFit(
 
 const timeCache = new WeakMap<Clip, number>();
 
-function copiedAt(clip: Clip): number {
+function cachedCopiedAt(clip: Clip): number {
   let time = timeCache.get(clip);
   if (time === undefined) {
-    const parsed = Date.parse(clip.last_copied_at || clip.created_at);
-    time = Number.isNaN(parsed) ? -Infinity : parsed;
+    time = copiedAt(clip);
     timeCache.set(clip, time);
   }
   return time;
@@ -174,6 +173,8 @@ export function searchClips(
     const fit = clipFit(clip, query, collectionName(clip));
     if (fit !== null) matches.push({ clip, fit, at });
   });
-  matches.sort((a, b) => a.fit - b.fit || copiedAt(b.clip) - copiedAt(a.clip) || a.at - b.at);
+  matches.sort(
+    (a, b) => a.fit - b.fit || cachedCopiedAt(b.clip) - cachedCopiedAt(a.clip) || a.at - b.at,
+  );
   return matches.map((match) => match.clip);
 }

@@ -2,6 +2,7 @@
 export type { Clip, ClipMetadata, ClipUploadItem, Collection } from './clip';
 export type { VaultKeyInfo } from './vault';
 export { CLIP_LIST_CAP, capUnpinned, isLocalClip } from './clipCap';
+export { copiedAt } from './copiedAt';
 export { isImageFingerprint } from './imageFingerprint';
 export {
   isTextTooLongToSync,

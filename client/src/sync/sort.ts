@@ -1,11 +1,6 @@
 // The order realtime merges put the list in: pinned first, then the most recently copied.
 import type { ClipList } from '../capture';
-import type { Clip } from '../records';
-
-function copiedAt(clip: Clip): number {
-  const time = Date.parse(clip.last_copied_at || clip.created_at);
-  return Number.isNaN(time) ? -Infinity : time;
-}
+import { copiedAt, type Clip } from '../records';
 
 function compare(a: Clip, b: Clip): number {
   if (a.is_pinned !== b.is_pinned) return a.is_pinned ? -1 : 1;
