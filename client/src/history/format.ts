@@ -3,6 +3,7 @@
 import type { HistoryRecord } from '../host';
 import { storedImageOf } from '../images';
 import type { Clip, ClipMetadata } from '../records';
+import { isRecord } from '../storage';
 
 // Metadata that belongs to this device (where its picture and long text are kept), never written.
 const DEVICE_METADATA = ['imageFingerprint', 'imageBase64', 'thumbnailBase64', 'textElsewhere'];
@@ -10,12 +11,8 @@ const CLIP_TYPES = new Set(['text', 'link', 'code', 'image', 'component']);
 const FINGERPRINT = /^[0-9a-f]{64}$/;
 const DESKTOP_TAGS = ['desktop'];
 
-function isObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
-
 function portableMetadata(metadata: unknown): ClipMetadata | null {
-  if (!isObject(metadata)) return null;
+  if (!isRecord(metadata)) return null;
   const kept: ClipMetadata = { ...metadata };
   for (const name of DEVICE_METADATA) delete kept[name];
   return Object.keys(kept).length > 0 ? kept : null;
@@ -72,7 +69,7 @@ interface StoredImageAnswer {
 }
 
 function storedImageAnswer(value: unknown): StoredImageAnswer | null {
-  if (!isObject(value)) return null;
+  if (!isRecord(value)) return null;
   const { fingerprint, width, height } = value;
   if (typeof fingerprint !== 'string' || !FINGERPRINT.test(fingerprint)) return null;
   if (typeof width !== 'number' || typeof height !== 'number') return null;
@@ -86,7 +83,7 @@ export function importedClip(
   position: number,
   context: ImportContext,
 ): Clip | null {
-  if (!isObject(record)) return null;
+  if (!isRecord(record)) return null;
   const content = text(record.content);
   const hash = text(record.content_hash);
   if (content === null || hash === null || !FINGERPRINT.test(hash)) return null;

@@ -2,6 +2,7 @@
 import type { ClipList, RecentlyDeleted } from '../capture';
 import { removeById } from '../capture';
 import { capUnpinned, type Clip } from '../records';
+import { isRecord } from '../storage';
 import { sortForLiveMerge } from './sort';
 
 // Shown in place of a secret's content that arrives live; the next full sync brings the ciphertext.
@@ -48,10 +49,6 @@ export function applyRealtimeChange(
   if (row.deleted_at) return removeById(list, row.id);
   if (trashed(row)) return list;
   return place(list, masked(row), (clip) => clip.id === row.id);
-}
-
-function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
 // The change record the realtime client delivered, or null when it is not one this list can use.
