@@ -11,6 +11,7 @@ import type { Page } from 'playwright-core';
 import { afterAll, expect, test } from 'vitest';
 import { textPayload } from '../../client/src/test-support/clips';
 import {
+  CLIPS_KEY,
   delay,
   desktopSession,
   makeDataHome,
@@ -23,7 +24,6 @@ import {
 
 const count = Number(process.env.FW_BENCH_LONG_TEXTS ?? 10);
 const kib = Number(process.env.FW_BENCH_LONG_TEXT_KIB ?? 1024);
-const CLIPS_KEY = 'ferrowyn_desktop_local_clips_v1';
 const dataHome = makeDataHome();
 const ctx = desktopSession({
   display: { tray: false },

@@ -2,6 +2,7 @@
 // "paste_into_previous_window" hands the focus back and types the paste keystroke there.
 import { afterEach, beforeAll, describe, expect, test } from 'vitest';
 import {
+  CLIPS_KEY,
   activeWindow,
   clickWindow,
   desktopSession,
@@ -124,8 +125,6 @@ test('a window closed after the picker came up is reported gone', async () => {
 });
 
 describe('Enter in the picker with "Paste into the active app after copying (Enter)" on', () => {
-  const CLIPS_KEY = 'ferrowyn_desktop_local_clips_v1';
-
   // Copies the text with xclip, as another program does, and waits until it tops the list.
   async function copyText(text: string): Promise<void> {
     await xclipCopy(ctx.display, text);
