@@ -1,7 +1,7 @@
 // A private Wayland session for one test file: headless sway with XWayland and a private session
 // bus, run as an unprivileged throw-away user (sway refuses root), with the tools to act in it as
 // that user: Wayland clipboard copies, sway's window tree, the app's own command line.
-import { spawn, type ChildProcess } from 'node:child_process';
+import { spawn, spawnSync, type ChildProcess } from 'node:child_process';
 import {
   chmodSync,
   chownSync,
@@ -134,6 +134,14 @@ function findNode(node: SwayNode, match: (node: SwayNode) => boolean): SwayNode 
 
 export async function startWaylandSession(): Promise<WaylandSession> {
   const user = sessionUser();
+  // Said at once rather than as a session whose app never starts.
+  const reach = spawnSync('test', ['-x', desktopBinary], { uid: user.uid, gid: user.gid });
+  if (reach.status !== 0) {
+    throw new Error(
+      `the session's user ${user.name} cannot run ${desktopBinary}: every folder above the ` +
+        'checkout must let other users through (a clone inside an 0700 folder does not)',
+    );
+  }
   // The user passes through the folder (0755) but reads only what is made its own inside.
   const folder = mkdtempSync(path.join(tmpdir(), 'fw-wayland-'));
   chmodSync(folder, 0o755);
